@@ -1,0 +1,76 @@
+#pragma once
+
+// Everything the engine derives from the project (grid, profiles, the values of the current case,
+// the wavefunctions, progress counters) and the flags through which the user-interface thread and
+// the calculation thread coordinate. Arrays are 1-based: entry 0 is unused.
+
+#include <array>
+#include <atomic>
+#include <complex>
+#include <thread>
+#include <vector>
+
+#include "model/project_file.h"
+
+struct RunState {
+    // --- Control and progress. Flags and counters that another thread reads are atomic.
+    std::atomic<int> stopped{1};     // 0 while a calculation exists; 1 asks a case to end
+    std::atomic<int> busy{0};        // 1 while the worker feeds and redraws the graphs
+    std::atomic<int> runPresses{0};  // Run presses since the start: 1 start, even pause, odd resume
+    std::thread thread;              // the calculation worker, kept until Quit joins it
+    std::atomic<int> openGraphs{0};  // number of open graph windows
+    std::atomic<int> drawEnabled{0};   // views draw only while 1
+    std::atomic<int> graphRequest{0};  // kind of the next graph document to create
+    std::atomic<int> moreCases{1};     // 1 while further cases follow the one just finished
+    std::atomic<int> step{0};          // time-step counter n of the current case
+    std::atomic<int> msPerStep{0};     // mean duration of the last 11 steps, whole ms
+    std::atomic<int> caseIndex{0};     // 1-based number of the case being calculated
+    std::atomic<long long> caseMs{0};  // duration of the last finished case, ms
+    // Place values and current digits of the six sweeps, in the order energy, bias,
+    // phonon/photon energy, pulse centre, potential combination, strength combination.
+    std::array<int, 6> caseWeights{};
+    std::array<int, 6> caseDigits{};
+
+    // --- Values of the current case.
+    double energy = 0;       // electron-1 packet energy, J
+    double volt = 0;         // bias, V
+    double ep = 0;           // phonon or photon energy ħω, J
+    double pulseCenter = 0;  // photon pulse centre, fs
+    int potentialIndex = 0;  // combination of inner-region potentials, 0-based
+    int strengthIndex = 0;   // combination of inner-region strengths, 0-based
+
+    // --- Grid and profile.
+    int gridPoints = 0;                     // N: points 1..N
+    int transportFirst = 0;                 // iS: first point of the transport region
+    int transportLast = 0;                  // iE: last point of the transport region
+    int transportCount = 0;                 // T = iE − iS + 1
+    std::vector<double> potential;          // [N+1], J
+    std::vector<double> effPotential;       // [N+1], J: shown, and propagated with two electrons
+    std::vector<double> transportMass;      // [T+1], kg
+    std::vector<double> transportStrength;  // [T+1]
+    std::vector<int> potentialCounts;       // [R−1], entries 1..R−2
+    int potentialCombinations = 1;
+    std::vector<int> strengthCounts;  // [R−1], entries 1..R−2
+    int strengthCombinations = 1;
+
+    // --- Wavefunctions: three channels per point, point i channel c at 3(i − 1) + c + 1.
+    std::vector<std::complex<double>> psi1;  // [3N+1]
+    std::vector<std::complex<double>> psi2;  // [3N+1], two-electron problem only
+    int viewedPsi = 1;                       // 1 or 2: which one the density graphs show
+};
+
+// Hands the first-case values read from a project file to the run state.
+inline void applyCaseStart(RunState& run, const ProjectCaseStart& start) {
+    if (start.volt) {
+        run.volt = *start.volt;
+    }
+    if (start.energy) {
+        run.energy = *start.energy;
+    }
+    if (start.ep) {
+        run.ep = *start.ep;
+    }
+    if (start.pulseCenter) {
+        run.pulseCenter = *start.pulseCenter;
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// The ".prj" project file: a tab-separated text laid out for a person to read, read back as a
+// stream of blank-separated words by looking for known keywords in a fixed order.
+
+#include <optional>
+#include <string>
+
+#include "model/project.h"
+
+// Values of the first case that the reader hands to the run state (the current bias, electron-1
+// energy, phonon/photon energy and pulse centre); a value the file does not set stays empty.
+struct ProjectCaseStart {
+    std::optional<double> volt;         // V
+    std::optional<double> energy;       // J
+    std::optional<double> ep;           // J
+    std::optional<double> pulseCenter;  // fs
+};
+
+// The whole file text (lines ended by LF; the file itself gets CR LF).
+std::string projectFileText(const Project& project);
+
+// Writes the project to `path` through a temporary file and a rename. Returns false, and leaves
+// any old file in place, when the file cannot be written or the structure tables disagree with
+// `regionCount`.
+bool writeProject(const Project& project, const std::string& path);
+
+// Reads `path` into `project`. The read works on a copy: only a complete read replaces the
+// project, so a file that cannot be opened, ends early, holds a number that does not parse or an
+// absurd row count leaves `project` (and `caseStart`) unchanged and returns false.
+// The title is not read from the file; see titleFromFileName.
+bool readProject(const std::string& path, Project& project, ProjectCaseStart& caseStart);
+
+// Same, from text already in memory.
+bool readProjectText(const std::string& text, Project& project, ProjectCaseStart& caseStart);
+
+// The title of a project file: its name without the folder and without the last extension
+// (the text from the last dot on); a name without a dot is its own title. Cut to 99 characters.
+std::string titleFromFileName(const std::string& path);
+
+// The largest row count a file may declare for the region or linear tables.
+inline constexpr int kMaxProjectRows = 100000;
