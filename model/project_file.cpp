@@ -11,6 +11,9 @@
 
 namespace {
 
+// The largest electron-electron period (in grid steps) a file may give.
+constexpr double kMaxEeMultiple = 1e9;
+
 std::string R(double value) {
     return formatReal(value);
 }
@@ -56,8 +59,8 @@ bool tablesAgreeWithCount(const Project& p) {
     if (p.regionCount > 0 && (p.regions.size() != rows || p.strengths.size() != rows)) {
         return false;
     }
-    if (p.hasLinear() && (p.linearRows < 0 || p.linear.size() < 2 ||
-                          p.linear.size() != static_cast<std::size_t>(p.linearRows) + 1)) {
+    if (p.hasLinear() &&
+        (p.linearRows < 0 || p.linear.size() != static_cast<std::size_t>(p.linearRows) + 1)) {
         return false;
     }
     return true;
@@ -141,7 +144,8 @@ std::string projectFileText(const Project& p) {
     out += "\nLinear Potential:";
     if (p.hasLinear()) {
         out += "\tYes\t\t" + formatInt(p.linearRows) + " Rows\n";
-        out += "\nBoundary Length: " + R(p.linear[1].zStart);
+        // Row 1 starts where row 0 (the boundary) ends; a table without rows has only row 0.
+        out += "\nBoundary Length: " + R(p.linearRows > 0 ? p.linear[1].zStart : p.linear[0].zEnd);
         out += "\nBoundary Mass: " + R(p.boundaryMass * units::kKilogramsToElectronMasses);
         out += "\nLeft Side Voltage: " + R(p.leftVolt);
         out += "\nRight Side Voltage: " + R(p.rightVolt) + "\n\n";
@@ -212,11 +216,15 @@ class ProjectReader {
         if (!real(v)) {
             return false;
         }
+        // Resolutions must be positive; a file with others cannot be calculated.
         p_.dz = v * units::kAngstromToMetres;
-        if (!skip("time") || !real(v)) {
+        if (!(p_.dz > 0) || !skip("time") || !real(v)) {
             return false;
         }
         p_.dt = v * units::kFemtosecondsToSeconds;
+        if (!(p_.dt > 0)) {
+            return false;
+        }
         if (!skip("volt") || !real(p_.voltStart) || !real(p_.voltStep) || !real(p_.voltStop)) {
             return false;
         }
@@ -312,7 +320,11 @@ class ProjectReader {
         if (!packet || !skip("(Ang):") || !in_.readInt(n)) {
             return false;
         }
-        p_.eeMultiple = static_cast<int>(std::trunc(n * units::kAngstromToMetres / p_.dz));
+        const double multiple = std::trunc(n * units::kAngstromToMetres / p_.dz);
+        if (!(std::fabs(multiple) <= kMaxEeMultiple)) {
+            return false;
+        }
+        p_.eeMultiple = static_cast<int>(multiple);
         return skip("diel") && real(p_.diel);
     }
 

@@ -373,6 +373,9 @@ TEST(ProjectFile, FailedReadsLeaveTheProjectUnchanged) {
     bad.push_back(replaced("space\t\t\t2", "space\t\t\tnan"));
     bad.push_back(replaced("space\t\t\t2", "space\t\t\t1e999"));
     bad.push_back(replaced("10350\t\t0.025", "10350\t\tabc"));
+    bad.push_back(replaced("space\t\t\t2", "space\t\t\t0"));
+    bad.push_back(replaced("time\t\t\t2.5", "time\t\t\t-1"));
+    bad.push_back(replaced("(Ang):\t40", "(Ang):\t2100000000"));
 
     const Project original = oneBarrierProject();
     for (std::size_t k = 0; k < bad.size(); ++k) {
