@@ -1,0 +1,72 @@
+#pragma once
+
+// The command line of zelmora-cli, parsed into plain records. Parsing only checks the form of
+// the arguments (numbers, counts, field lists); the meaning of the values is checked by the same
+// dialog logic the desktop program uses.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// One graph asked for on the command line, in the dialogs' units (Å, fs, eV).
+struct CliGraph {
+    int kind = 0;       // 0 density, 1 charge, 2 current, 3 spectrum, 4 centre of charge
+    double from = 0;    // Å (density, charge, centre), location Å (current), eV (spectrum)
+    double to = 0;      // Å, or eV for the spectrum
+    double span = 0;    // display time in fs, or the temporal multiple of a spectrum
+    int component = 3;  // density: 0 "| 2 >", 1 "| 0 >", 2 "| 1 >", 3 total
+    int points = 0;     // spectrum: number of energy intervals
+    int spatialMultiple = 0;
+    int spectrum = 2;  // 0 incident, 1 reflected, 2 transmitted
+    std::string tag;   // series name; empty: not written to files
+};
+
+struct CliRun {
+    std::string project;
+    std::vector<CliGraph> graphs;
+    std::string outDir;  // empty: PROJECT-results next to the project
+    int jobs = 0;        // 0: the number of cores
+    int firstCase = 0;   // 0: from the first case
+    int lastCase = 0;    // 0: to the last case
+    bool quiet = false;
+};
+
+struct CliNew {
+    std::string layout;  // square-barrier, square-well, triangle-barrier, triangle-well
+    int count = 1;       // number of barriers or wells
+    std::string out;
+    std::optional<double> energyStartEv, energyStopEv;
+    std::optional<double> biasStart, biasStep, biasStop;  // V
+    std::optional<double> dzAng, dtFs;
+};
+
+struct CliImport {
+    std::string table;
+    std::string out;
+    std::optional<double> boundaryLengthAng, massMe, leftVoltEv, rightVoltEv, strength;
+};
+
+struct CliInfo {
+    std::string project;
+};
+
+struct CliCommand {
+    enum class Kind { Help, Run, New, Import, Info } kind = Kind::Help;
+    CliRun run;
+    CliNew create;
+    CliImport import;
+    CliInfo info;
+};
+
+// Parses the arguments after the program name. On a malformed command line returns nothing and
+// sets `error` to one line that says what is wrong.
+std::optional<CliCommand> ParseCliArguments(const std::vector<std::string>& args,
+                                            std::string& error);
+
+// The usage text printed by `zelmora-cli --help`.
+std::string CliUsage();
+
+// A whole argument as a finite real, or nothing.
+std::optional<double> ParseCliReal(const std::string& text);
+// A whole argument as an integer, or nothing.
+std::optional<int> ParseCliInt(const std::string& text);
