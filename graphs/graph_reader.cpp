@@ -26,6 +26,13 @@ struct FileHeader {
 
 enum class Outcome { Loaded, Damaged, TooLarge };
 
+// The file entry for a position measured in file steps. The steps are known to six digits, so a
+// position meant to fall exactly halfway (5 fs read at 2.5 fs) can come out a rounding error
+// below it; a relative nudge far below that precision lets such ties round up as intended.
+long long sourceIndex(double position) {
+    return roundToIndex(position * (1 + 1e-12));
+}
+
 // The kind a label names, or -1.
 int labelKind(const std::string& label, bool densityAllowed) {
     if (label == "W(z)") {
@@ -155,7 +162,7 @@ Outcome loadArrays(const FileHeader& h, WordStream& data, const GraphRunInfo& ru
             const double ratio = run.dz / (h.fileStep * units::kAngstromToMetres);
             for (long long k = 0; k < points; ++k) {
                 const long long line =
-                    std::min(read - 1, roundToIndex(static_cast<double>(k) * ratio));
+                    std::min(read - 1, sourceIndex(static_cast<double>(k) * ratio));
                 out.density[static_cast<std::size_t>(k)] = density[static_cast<std::size_t>(line)];
                 out.potential[static_cast<std::size_t>(k)] =
                     potential[static_cast<std::size_t>(line)];
@@ -193,7 +200,7 @@ Outcome loadArrays(const FileHeader& h, WordStream& data, const GraphRunInfo& ru
     const double ratio = run.dt / (h.fileStep * units::kFemtosecondsToSeconds);
     for (long long i = 1; i <= samples; ++i) {
         const long long sample =
-            std::max(1LL, std::min(read, roundToIndex(static_cast<double>(i) * ratio)));
+            std::max(1LL, std::min(read, sourceIndex(static_cast<double>(i) * ratio)));
         if (sample <= fileSamples) {
             out.series[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(sample)];
         }
