@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,13 @@ class RecordingListener : public DocumentListener {
     RecordingListener(std::vector<std::string>& log, const RecordingHold& hold)
         : events(log), worker(hold) {}
     void documentCreated(CZelDoc& doc) override { note("created " + doc.m_szTitle); }
-    void documentClosing(CZelDoc& doc) override { note("closing " + doc.m_szTitle); }
+    std::function<void(CZelDoc&)> onClosing;  // optional check of a document being closed
+    void documentClosing(CZelDoc& doc) override {
+        note("closing " + doc.m_szTitle);
+        if (onClosing) {
+            onClosing(doc);
+        }
+    }
     void documentClosed() override { note("closed"); }
 
   private:
