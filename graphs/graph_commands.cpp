@@ -1,0 +1,124 @@
+#include "graphs/graph_commands.h"
+
+#include <string>
+
+#include "graphs/graph_file.h"
+#include "graphs/graph_reader.h"
+#include "graphs/series_file.h"
+#include "model/number_text.h"
+
+namespace {
+
+// Makes one document; the caller holds the worker.
+CZelDoc& createDocument(GraphCommandContext& context, const GraphRequest& request) {
+    auto doc = std::make_unique<CZelDoc>();
+    doc->OnNewDocument(request, context.readRunInfo(), context.project, context.dialogs);
+    return AddDocument(context.documents, std::move(doc));
+}
+
+std::string fileNameOf(const std::string& path) {
+    return path.substr(FolderOfPath(path).size());
+}
+
+// The file name without its extension (cut at its last '.').
+std::string withoutExtension(const std::string& name) {
+    return name.substr(0, name.rfind('.'));
+}
+
+void tellClosed(DocumentList& list, int closed) {
+    for (int k = 0; k < closed && list.listener; ++k) {
+        list.listener->documentClosed();
+    }
+}
+
+bool selected(const CZelDoc& doc, GraphSweep sweep) {
+    if (sweep == GraphSweep::AllGraphs) {
+        return isGraphKind(doc.m_nKind);
+    }
+    return doc.m_nKind == kGraphDensity && doc.m_szTag == kEntireStructureTag;
+}
+
+}  // namespace
+
+bool GraphCommandsEnabled(const Project& project) {
+    return project.structureKind != -1;
+}
+
+bool SeriesCommandsEnabled(const Project& project, bool calculation) {
+    return !calculation && project.hasRegions() && project.hasStrengths();
+}
+
+CZelDoc& NewGraph(GraphCommandContext& context, int request) {
+    HeldWorker held(context.worker);
+    return createDocument(context, {request, "", ""});
+}
+
+CZelDoc* OpenGraph(GraphCommandContext& context) {
+    const auto path =
+        context.dialogs.openFile({"Open Graph", kSeriesFileFilter, kGraphFileExtension, ""});
+    if (!path) {
+        return nullptr;
+    }
+    const GraphRequest request{kRequestFromFile, *path,
+                               withoutExtension(fileNameOf(*path)) + ".zel"};
+    HeldWorker held(context.worker);
+    return &createDocument(context, request);
+}
+
+int OpenSeries(GraphCommandContext& context, std::atomic<int>& drawEnabled,
+               const std::function<void()>& refreshEntireStructure) {
+    if (refreshEntireStructure) {
+        refreshEntireStructure();
+    }
+    CloseGraphs(context.documents, context.worker, drawEnabled, GraphSweep::AllGraphs);
+
+    HeldWorker held(context.worker);
+    const auto path = context.dialogs.openFile({"", kSeriesFileFilter, kGraphFileExtension, ""});
+    if (!path) {
+        return 0;
+    }
+    // The picked header file names the series: its data files append 1, 2, ... to the name.
+    const std::string stem = FolderOfPath(*path) + GraphTitleFromPath(*path);
+    const std::string name = withoutExtension(fileNameOf(*path));
+    const int count = CountSeriesDataFiles(stem);
+    for (int j = 1; j <= count; ++j) {
+        createDocument(context, {kRequestFromFile, stem + formatInt(j) + ".zel",
+                                 name + formatInt(j) + ".zel"});
+    }
+    return count;
+}
+
+int CloseGraphs(DocumentList& list, WorkerHold& worker, std::atomic<int>& drawEnabled,
+                GraphSweep sweep) {
+    int closed = 0;
+    {
+        HeldWorker held(worker);
+        drawEnabled = 0;
+        std::vector<CZelDoc*> visit;
+        for (const auto& doc : list.documents) {
+            visit.push_back(doc.get());
+        }
+        for (CZelDoc* doc : visit) {
+            if (selected(*doc, sweep) && RemoveDocument(list, *doc)) {
+                ++closed;
+            }
+        }
+        drawEnabled = 1;
+    }
+    tellClosed(list, closed);
+    return closed;
+}
+
+int CloseAllGraphs(GraphCommandContext& context, std::atomic<int>& drawEnabled) {
+    return CloseGraphs(context.documents, context.worker, drawEnabled, GraphSweep::AllGraphs);
+}
+
+bool CloseGraph(DocumentList& list, WorkerHold& worker, CZelDoc& doc) {
+    bool closed = false;
+    {
+        HeldWorker held(worker);
+        closed = RemoveDocument(list, doc);
+    }
+    tellClosed(list, closed ? 1 : 0);
+    return closed;
+}

@@ -1,0 +1,304 @@
+#include "graphs/graph_reader.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "graphs/series_file.h"
+#include "model/text_file.h"
+#include "model/units.h"
+#include "model/word_stream.h"
+
+namespace {
+
+// The header fields of a graph file.
+struct FileHeader {
+    int kind = kRequestEntireStructure;
+    double fileStep = 0;  // kind 0: grid step of the file, Å; time graphs: time step, fs
+    double from = 0;
+    double to = 100.0;
+    double span = 1.0;
+    int shownTime = 1;
+    int count = 1;
+    int spatialMultiple = 0;
+    int spectrum = 0;
+};
+
+enum class Outcome { Loaded, Damaged, TooLarge };
+
+// The file entry for a position measured in file steps. The steps are known to six digits, so a
+// position meant to fall exactly halfway (5 fs read at 2.5 fs) can come out a rounding error
+// below it; a relative nudge far below that precision lets such ties round up as intended.
+long long sourceIndex(double position) {
+    return roundToIndex(position * (1 + 1e-12));
+}
+
+// The kind a label names, or -1.
+int labelKind(const std::string& label, bool densityAllowed) {
+    if (label == "W(z)") {
+        return densityAllowed ? kGraphDensity : -1;
+    }
+    if (label == "Q(t)") {
+        return kGraphCharge;
+    }
+    if (label == "J(t)") {
+        return kGraphCurrent;
+    }
+    if (label == "F(E)") {
+        return kGraphSpectrum;
+    }
+    if (label == "C(t)") {
+        return kGraphCentre;
+    }
+    return -1;
+}
+
+// A real field whose integer part is kept (written as an integer, or the time stamp).
+bool readIntegerPart(WordStream& words, int& value) {
+    double real = 0;
+    if (!words.readReal(real)) {
+        return false;
+    }
+    const double whole = std::trunc(real);
+    if (whole < INT_MIN || whole > INT_MAX) {
+        return false;
+    }
+    value = static_cast<int>(whole);
+    return true;
+}
+
+// Reads the header fields after the two labels, in the order the writer puts them.
+bool readHeaderFields(WordStream& words, int kind, FileHeader& h) {
+    h.kind = kind;
+    switch (kind) {
+        case kGraphDensity:
+            return words.readWord() && words.readReal(h.fileStep) && words.readReal(h.from) &&
+                   words.readReal(h.to) && readIntegerPart(words, h.shownTime);
+        case kGraphCharge:
+        case kGraphCentre:
+            return words.readReal(h.fileStep) && words.readReal(h.from) && words.readReal(h.to) &&
+                   words.readReal(h.span) && readIntegerPart(words, h.shownTime) &&
+                   readIntegerPart(words, h.count);
+        case kGraphCurrent:
+            return words.readReal(h.fileStep) && words.readReal(h.from) && words.readReal(h.span) &&
+                   readIntegerPart(words, h.shownTime) && readIntegerPart(words, h.count);
+        case kGraphSpectrum:
+            return words.readReal(h.from) && words.readReal(h.to) &&
+                   readIntegerPart(words, h.count) && words.readReal(h.span) &&
+                   readIntegerPart(words, h.spatialMultiple) &&
+                   readIntegerPart(words, h.spectrum) && readIntegerPart(words, h.shownTime);
+        default:
+            return false;
+    }
+}
+
+// Values a loaded graph must have for the calculation to feed it and the view to draw it:
+// positive file steps; a spectrum with at least one interval, multiples of at least 1 and a
+// known type.
+bool usableHeader(const FileHeader& h) {
+    if (h.kind == kGraphSpectrum) {
+        return h.count >= 1 && h.spatialMultiple >= 1 && h.span >= 1 && h.spectrum >= 0 &&
+               h.spectrum <= 2;
+    }
+    return h.fileStep > 0;
+}
+
+bool withinBound(long long count) {
+    return count <= kMaxGraphValues;
+}
+
+// Up to `lines` data lines of `fields` reals; column `first` and, when `second` is not -1, column
+// `second` are kept. Stops at the end of the text if it falls between lines; `read` tells how
+// many lines were read.
+bool readColumns(WordStream& words, long long lines, int fields, int first, int second,
+                 std::vector<double>& a, std::vector<double>& b, long long offset,
+                 long long& read) {
+    read = 0;
+    for (long long line = 0; line < lines; ++line) {
+        if (words.atEnd()) {
+            return true;
+        }
+        for (int field = 0; field < fields; ++field) {
+            double value = 0;
+            if (!words.readReal(value)) {
+                return false;
+            }
+            const auto at = static_cast<std::size_t>(line + offset);
+            if (field == first) {
+                a[at] = value;
+            } else if (field == second) {
+                b[at] = value;
+            }
+        }
+        ++read;
+    }
+    return true;
+}
+
+// The document's arrays, computed completely before any is stored.
+struct LoadedArrays {
+    std::vector<double> series;
+    std::vector<double> density;
+    std::vector<double> potential;
+};
+
+Outcome loadArrays(const FileHeader& h, WordStream& data, const GraphRunInfo& run,
+                   LoadedArrays& out) {
+    if (h.kind == kGraphDensity) {
+        const long long lines = std::max(0LL, roundToIndex((h.to - h.from) / h.fileStep));
+        const long long points = DensityGridRange(h.from, h.to, run.dz).count();
+        if (!withinBound(lines) || !withinBound(points)) {
+            return Outcome::TooLarge;
+        }
+        std::vector<double> density(static_cast<std::size_t>(lines), 0.0);
+        std::vector<double> potential(static_cast<std::size_t>(lines), 0.0);
+        long long read = 0;
+        if (!readColumns(data, lines, 3, 1, 2, density, potential, 0, read)) {
+            return Outcome::Damaged;
+        }
+        out.density.assign(static_cast<std::size_t>(points), 0.0);
+        out.potential.assign(static_cast<std::size_t>(points), 0.0);
+        if (read > 0) {
+            const double ratio = run.dz / (h.fileStep * units::kAngstromToMetres);
+            for (long long k = 0; k < points; ++k) {
+                const long long line =
+                    std::min(read - 1, sourceIndex(static_cast<double>(k) * ratio));
+                out.density[static_cast<std::size_t>(k)] = density[static_cast<std::size_t>(line)];
+                out.potential[static_cast<std::size_t>(k)] =
+                    potential[static_cast<std::size_t>(line)];
+            }
+        }
+        return Outcome::Loaded;
+    }
+    if (h.kind == kGraphSpectrum) {
+        const long long points = h.count + 1LL;
+        if (!withinBound(points)) {
+            return Outcome::TooLarge;
+        }
+        std::vector<double> values(static_cast<std::size_t>(points), 0.0);
+        std::vector<double> unused;
+        long long read = 0;
+        if (!readColumns(data, points, 2, 1, -1, values, unused, 0, read)) {
+            return Outcome::Damaged;
+        }
+        out.series = std::move(values);
+        return Outcome::Loaded;
+    }
+    // Time graphs: file samples 1..F, resampled to samples 1..N of the current time step.
+    const long long fileSamples = std::max(0LL, roundToIndex(h.span / h.fileStep));
+    const long long samples = SampleCount(h.span, run.dt);
+    if (!withinBound(fileSamples + 1) || !withinBound(samples + 1)) {
+        return Outcome::TooLarge;
+    }
+    std::vector<double> values(static_cast<std::size_t>(fileSamples + 1), 0.0);
+    std::vector<double> unused;
+    long long read = 0;
+    if (!readColumns(data, fileSamples, 2, 1, -1, values, unused, 1, read)) {
+        return Outcome::Damaged;
+    }
+    out.series.assign(static_cast<std::size_t>(std::max(0LL, samples + 1)), 0.0);
+    const double ratio = run.dt / (h.fileStep * units::kFemtosecondsToSeconds);
+    for (long long i = 1; i <= samples; ++i) {
+        const long long sample =
+            std::max(1LL, std::min(read, sourceIndex(static_cast<double>(i) * ratio)));
+        if (sample <= fileSamples) {
+            out.series[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(sample)];
+        }
+    }
+    return Outcome::Loaded;
+}
+
+// Reads the header after the labels and the data, and stores them in the document only when
+// everything could be read.
+void loadGraph(CZelDoc& doc, int kind, WordStream& header, WordStream& data,
+               const GraphRunInfo& run, MessagePort& messages) {
+    FileHeader h;
+    LoadedArrays arrays;
+    Outcome outcome = Outcome::Damaged;
+    if (readHeaderFields(header, kind, h) && usableHeader(h)) {
+        outcome = loadArrays(h, data, run, arrays);
+    }
+    if (outcome != Outcome::Loaded) {
+        messages.message(outcome == Outcome::TooLarge ? kGraphTooLargeMessage
+                                                      : kGraphDamagedMessage);
+        return;
+    }
+    std::lock_guard lock(doc.m_mutex);
+    doc.m_nKind = h.kind;
+    doc.m_dFrom = h.from;
+    doc.m_dTo = h.to;
+    doc.m_dSpan = h.span;
+    doc.m_nShownTime = h.shownTime;
+    doc.m_nCount = h.count;
+    doc.m_nSpatialMultiple = h.spatialMultiple;
+    doc.m_nSpectrum = h.spectrum;
+    doc.m_pSeries = std::move(arrays.series);
+    doc.m_pDensity = std::move(arrays.density);
+    doc.m_pPotential = std::move(arrays.potential);
+}
+
+// The text of a file, empty when it cannot be read.
+std::string fileText(const std::string& path) {
+    std::string text;
+    readWholeFile(path, text);
+    return text;
+}
+
+std::size_t fileNameStart(const std::string& path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? 0 : separator + 1;
+}
+
+}  // namespace
+
+std::string FolderOfPath(const std::string& path) {
+    return path.substr(0, fileNameStart(path));
+}
+
+std::string GraphTitleFromPath(const std::string& path) {
+    // The name is cut at the first '.' of the file name itself, so that a dot in a folder name
+    // does not cut the path short.
+    const std::string name = path.substr(fileNameStart(path));
+    return name.substr(0, name.find('.'));
+}
+
+void ReadGraphDocument(CZelDoc& doc, const GraphRequest& request, const GraphRunInfo& run,
+                       MessagePort& messages) {
+    SetStartValues(doc);
+    const std::string folder = FolderOfPath(request.filePath);
+    const std::string title = GraphTitleFromPath(request.filePath);
+
+    const std::string text = fileText(folder + request.fileName);
+    WordStream words(text);
+    std::string label;
+    if (words.readWord() && words.readWord()) {
+        label = words.lastWord();
+    }
+    if (const int kind = labelKind(label, true); kind >= 0) {
+        SetTitle(doc, title);
+        loadGraph(doc, kind, words, words, run, messages);
+        return;
+    }
+
+    // A data file of a series: its header is the series header file beside it.
+    if (run.calculation) {
+        messages.message(kQuitBeforeSeriesMessage);
+        SetTitle(doc, kPleaseCloseTitle);
+        return;
+    }
+    SetTitle(doc, title);
+    const std::string headerText =
+        fileText(folder + SeriesHeaderFileName(SeriesNameFromTitle(title)));
+    WordStream header(headerText);
+    std::string headerLabel;
+    if (header.readWord() && header.readWord()) {
+        headerLabel = header.lastWord();
+    }
+    const int kind = labelKind(headerLabel, false);
+    if (kind < 0) {
+        return;
+    }
+    const std::string dataText = fileText(folder + title + ".zel");
+    WordStream data(dataText);
+    loadGraph(doc, kind, header, data, run, messages);
+}

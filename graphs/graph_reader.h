@@ -1,0 +1,28 @@
+#pragma once
+
+// Reads a graph document from a graph file or from one data file of a series, and resamples it
+// to the current grid step and time step.
+
+#include "graphs/graph_run_info.h"
+#include "graphs/zel_doc.h"
+#include "model/message_port.h"
+
+inline constexpr const char* kQuitBeforeSeriesMessage = "Please Quit before loading a series graph";
+inline constexpr const char* kPleaseCloseTitle = "Please close window";
+inline constexpr const char* kGraphTooLargeMessage =
+    "This graph would need more than 10000000 values in one array; it was not loaded.";
+inline constexpr const char* kGraphDamagedMessage =
+    "This graph file ends in the middle of a line or holds a value that is not a usable number; "
+    "it was not loaded.";
+
+// Fills `doc` from request.fileName in the folder of request.filePath. A file whose second word
+// is no graph label is taken as a series data file whose header comes from the series header
+// file in the same folder. A file or header that cannot be used leaves a document without a
+// graph (kind 10, no arrays), with a message when the file is damaged or too large.
+void ReadGraphDocument(CZelDoc& doc, const GraphRequest& request, const GraphRunInfo& run,
+                       MessagePort& messages);
+
+// The title a graph file gives its document: the file name up to its first '.'.
+std::string GraphTitleFromPath(const std::string& path);
+// The folder part of a path, with its trailing separator; empty for a bare file name.
+std::string FolderOfPath(const std::string& path);

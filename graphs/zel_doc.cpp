@@ -1,0 +1,117 @@
+#include "graphs/zel_doc.h"
+
+#include "graphs/graph_reader.h"
+#include "graphs/graph_requests.h"
+#include "model/units.h"
+
+void SetTag(CZelDoc& doc, std::string_view tag) {
+    doc.m_szTag = std::string(tag.substr(0, kTagCapacity));
+}
+
+void SetTitle(CZelDoc& doc, std::string_view title) {
+    doc.m_szTitle = std::string(title.substr(0, kTitleCapacity));
+}
+
+void SetStartValues(CZelDoc& doc) {
+    std::lock_guard lock(doc.m_mutex);
+    doc.m_nKind = kRequestEntireStructure;
+    doc.m_nCount = 1;
+    doc.m_nShownTime = 1;
+    doc.m_nSpectrum = 0;
+    doc.m_nSpatialMultiple = 0;
+    doc.m_nComponent = 3;
+    doc.m_dFrom = 0;
+    doc.m_dTo = 100.0;
+    doc.m_dSpan = 1.0;
+    doc.m_szTag.clear();
+    doc.m_szTitle = "TITLE";
+    doc.m_pSeries = {};
+    doc.m_pDensity = {};
+    doc.m_pPotential = {};
+}
+
+GridRange DensityGridRange(double fromAng, double toAng, double dz) {
+    return {roundToIndex(fromAng * units::kAngstromToMetres / dz) + 1,
+            roundToIndex(toAng * units::kAngstromToMetres / dz)};
+}
+
+long long SampleCount(double spanFs, double dt) {
+    return roundToIndex(spanFs * units::kFemtosecondsToSeconds / dt);
+}
+
+namespace {
+
+// A zeroed array of `count` entries, or none when the count is out of bounds.
+std::vector<double> zeroedArray(long long count) {
+    if (count <= 0 || count > kMaxGraphValues) {
+        return {};
+    }
+    return std::vector<double>(static_cast<std::size_t>(count), 0.0);
+}
+
+}  // namespace
+
+void AllocateGraphArrays(CZelDoc& doc, const GraphRunInfo& run) {
+    std::lock_guard lock(doc.m_mutex);
+    doc.m_pSeries = {};
+    doc.m_pDensity = {};
+    doc.m_pPotential = {};
+    if (isTimeGraph(doc.m_nKind)) {
+        doc.m_nCount = static_cast<int>(
+            roundToIndex(run.elapsedSteps * run.dt * units::kSecondsToFemtosecondsExact));
+        doc.m_pSeries = zeroedArray(SampleCount(doc.m_dSpan, run.dt) + 1);
+    } else if (doc.m_nKind == kGraphSpectrum) {
+        doc.m_pSeries = zeroedArray(doc.m_nCount + 1LL);
+    } else if (doc.m_nKind == kGraphDensity) {
+        const GridRange range = DensityGridRange(doc.m_dFrom, doc.m_dTo, run.dz);
+        doc.m_pDensity = zeroedArray(range.count());
+        doc.m_pPotential = zeroedArray(range.count());
+        for (std::size_t k = 0; k < doc.m_pPotential.size(); ++k) {
+            const long long i = range.first + static_cast<long long>(k);
+            if (i >= 0 && i < static_cast<long long>(run.effPotential.size())) {
+                doc.m_pPotential[k] = run.effPotential[static_cast<std::size_t>(i)];
+            }
+        }
+    }
+}
+
+bool CZelDoc::OnNewDocument(const GraphRequest& request, const GraphRunInfo& run,
+                            const Project& project, GraphDialogs& dialogs) {
+    SetStartValues(*this);
+    switch (request.kind) {
+        case kGraphDensity:
+            m_nKind = kGraphDensity;
+            RequestDensityGraph(*this, run, dialogs);
+            break;
+        case kGraphCharge:
+        case kGraphCentre:
+            m_nKind = request.kind;
+            RequestRegionGraph(*this, request.kind, run, project, dialogs);
+            break;
+        case kGraphCurrent:
+            m_nKind = kGraphCurrent;
+            RequestCurrentGraph(*this, run, project, dialogs);
+            break;
+        case kGraphSpectrum:
+            m_nKind = kGraphSpectrum;
+            RequestSpectrumGraph(*this, dialogs);
+            break;
+        case kRequestEntireStructure:
+            RequestEntireStructure(*this, run);
+            break;
+        case kRequestFromFile:
+            ReadGraphDocument(*this, request, run, dialogs);
+            return true;
+        default:
+            return true;  // an unknown request leaves an empty document
+    }
+    AllocateGraphArrays(*this, run);
+    return true;
+}
+
+void CZelDoc::OnCloseDocument() {
+    std::lock_guard lock(m_mutex);
+    m_pDensity = {};
+    m_pPotential = {};
+    m_pSeries = {};
+}
