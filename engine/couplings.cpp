@@ -7,7 +7,6 @@
 
 namespace {
 
-
 void fillZero(CouplingTables& tables, int t) {
     for (std::vector<double>* table :
          {&tables.rhs01Re, &tables.rhs01Im, &tables.rhs02Re, &tables.rhs02Im, &tables.rhs10Re,
@@ -61,8 +60,8 @@ void SetCouplings(Project& project, RunState& run) {
     if (project.pulseWidth > 0.05) {
         const double fromCentre =
             nPrime * dt * units::kSecondsToFemtoseconds - run.pulseCenter;  // fs
-        envelope = std::exp(-(fromCentre * fromCentre) /
-                            (2 * project.pulseWidth * project.pulseWidth));
+        envelope =
+            std::exp(-(fromCentre * fromCentre) / (2 * project.pulseWidth * project.pulseWidth));
     }
     const double omega = run.ep * pi * constants::kTwoOverPlanck;
     const double theta0 = nPrime * dt * omega;

@@ -29,10 +29,9 @@ inline double norm2(Complex a) {
 // (iλ − d) ψ − bLeft ψLeft − bRight ψRight: one row of the right-hand side.
 inline Complex rhsRow(double lambda, double d, Complex psi, double bLeft, Complex psiLeft,
                       double bRight, Complex psiRight) {
-    return {-d * psi.real() - lambda * psi.imag() - bLeft * psiLeft.real() -
-                bRight * psiRight.real(),
-            -d * psi.imag() + lambda * psi.real() - bLeft * psiLeft.imag() -
-                bRight * psiRight.imag()};
+    return {
+        -d * psi.real() - lambda * psi.imag() - bLeft * psiLeft.real() - bRight * psiRight.real(),
+        -d * psi.imag() + lambda * psi.real() - bLeft * psiLeft.imag() - bRight * psiRight.imag()};
 }
 
 struct Block3 {
@@ -185,8 +184,9 @@ double stepChannelZero(RunState& run, Complex* psi) {
     Complex yLeft =
         mul(rhsRow(lambda, d[1], psi[at(1, 0)], b[0], zero, b[1], psi[at(2, 0)]), inversePivot[1]);
     y[at(1, 0)] = yLeft;
-    Complex yRight = mul(rhsRow(lambda, d[n], psi[at(n, 0)], b[n - 1], psi[at(n - 1, 0)], b[n], zero),
-                         inversePivot[n]);
+    Complex yRight =
+        mul(rhsRow(lambda, d[n], psi[at(n, 0)], b[n - 1], psi[at(n - 1, 0)], b[n], zero),
+            inversePivot[n]);
     y[at(n, 0)] = yRight;
     for (int k = 1; k < common; ++k) {
         const int i = 1 + k;
@@ -216,9 +216,10 @@ double stepChannelZero(RunState& run, Complex* psi) {
     // The meeting point iE.
     const Complex rMeet = rhsRow(lambda, d[iE], psi[at(iE, 0)], b[iE - 1], psi[at(iE - 1, 0)],
                                  b[iE], psi[at(iE + 1, 0)]);
-    const Complex xMeet = mul(Complex{rMeet.real() - b[iE - 1] * yLeft.real() - b[iE] * yRight.real(),
-                                      rMeet.imag() - b[iE - 1] * yLeft.imag() - b[iE] * yRight.imag()},
-                              inversePivot[iE]);
+    const Complex xMeet =
+        mul(Complex{rMeet.real() - b[iE - 1] * yLeft.real() - b[iE] * yRight.real(),
+                    rMeet.imag() - b[iE - 1] * yLeft.imag() - b[iE] * yRight.imag()},
+            inversePivot[iE]);
     psi[at(iE, 0)] = xMeet;
 
     // Back substitution outwards from iE, both chains interleaved; the norm on the way.

@@ -13,7 +13,8 @@ struct RunState;
 
 // Computes the watch points, s, λ, the links and, from `potential` (J, [N+1]), the diagonal and
 // the elimination factors. Requires AllocateSolverStorage for the current grid.
-void SetUpCrankNicolson(const Project& project, RunState& run, const std::vector<double>& potential);
+void SetUpCrankNicolson(const Project& project, RunState& run,
+                        const std::vector<double>& potential);
 
 // Recomputes the diagonal and the elimination factors from `potential` (J, [N+1]).
 void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potential);

@@ -99,9 +99,9 @@ EngineStatus RunCase(Project& project, RunState& run, const StepHook& afterStep)
         run.step = n;
         const Clock::time_point now = Clock::now();
         recordStepDuration(
-            run, n == 0 ? 0
-                        : std::chrono::duration_cast<std::chrono::nanoseconds>(now - reference)
-                              .count());
+            run,
+            n == 0 ? 0
+                   : std::chrono::duration_cast<std::chrono::nanoseconds>(now - reference).count());
         reference = now;
 
         SetCouplings(project, run);
@@ -123,8 +123,8 @@ EngineStatus RunCase(Project& project, RunState& run, const StepHook& afterStep)
             afterStep();
         }
         if (watchedProbability(run.psi1, solver.watchLeft) > kWatchThreshold ||
-            watchedProbability(run.psi1, solver.watchRight) > kWatchThreshold ||
-            run.stopped != 0 || n >= kMaxSteps) {
+            watchedProbability(run.psi1, solver.watchRight) > kWatchThreshold || run.stopped != 0 ||
+            n >= kMaxSteps) {
             break;
         }
     }

@@ -28,11 +28,11 @@ struct SolverStorage {
     int blockCount = 0;      // nb the two-electron arrays were sized for
 
     // Coefficients of the case (scaled as energies × s, dimensionless).
-    double s = 0;       // me dz² / ħ², 1/J
-    double lambda = 0;  // 2 me dz² / (ħ dt)
-    double a0 = 0;      // lead link me / (2 mB)
-    double a1 = 0;      // link between the last left-lead point and the first transport point
-    double a2 = 0;      // link between the last transport point and the first right-lead point
+    double s = 0;        // me dz² / ħ², 1/J
+    double lambda = 0;   // 2 me dz² / (ħ dt)
+    double a0 = 0;       // lead link me / (2 mB)
+    double a1 = 0;       // link between the last left-lead point and the first transport point
+    double a2 = 0;       // link between the last transport point and the first right-lead point
     int watchLeft = 1;   // kL: first of the three amplitudes watched near the left wall
     int watchRight = 1;  // kR: the same near the right wall
 
@@ -48,8 +48,9 @@ struct SolverStorage {
     std::vector<std::complex<double>> chainFactor;   // [N+1]
     std::vector<std::complex<double>> backFactor;    // [N+1]
 
-    std::vector<std::complex<double>> work;           // right-hand side / partial solution [3N+1]
-    std::vector<std::complex<double>> transportFill;  // 3 × 3 fill block per transport point [9(T+1)]
+    std::vector<std::complex<double>> work;  // right-hand side / partial solution [3N+1]
+    std::vector<std::complex<double>>
+        transportFill;  // 3 × 3 fill block per transport point [9(T+1)]
 
     CouplingTables couplings;
 

@@ -55,8 +55,8 @@ EngineStatus PrepareTwoElectronStep(Project& project, RunState& run) {
     blockCharges(other, m, blocks, firstMoves ? secondWeight : 1.0, solver.blockOther);
 
     // Vee[u] = (ρ_move[u] + ρ_other[u]) Σ_{v≠u} ρ_other[v] / |u − v| / (M ε dz π 4ε0).
-    const double coulomb = 1 / (m * project.diel * project.dz * constants::pi() *
-                                constants::kFourVacuumPermittivity);
+    const double coulomb =
+        1 / (m * project.diel * project.dz * constants::pi() * constants::kFourVacuumPermittivity);
     const double* other0 = solver.blockOther.data();
     const double* inverseDistance = solver.inverseDistance.data();
     for (int u = 1; u <= blocks; ++u) {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <algorithm>
 #include <complex>
 #include <string>
 #include <vector>
@@ -77,9 +77,7 @@ Wave referenceStep(const Project& project, const RunState& run, const std::vecto
     const double mB = project.boundaryMass;
     auto massAt = [&](int i) { return i < iS || i > iE ? mB : run.transportMass[i - iS + 1]; };
     // Link between point i and i + 1: me over the sum of the two masses (walls: the lead mass).
-    auto link = [&](int i) {
-        return me / (massAt(i < 1 ? 1 : i) + massAt(i + 1 > n ? n : i + 1));
-    };
+    auto link = [&](int i) { return me / (massAt(i < 1 ? 1 : i) + massAt(i + 1 > n ? n : i + 1)); };
 
     const int size = 3 * n;
     std::vector<Complex> a(size * size);      // A
@@ -196,10 +194,10 @@ TEST_P(StepAgreesWithDenseSolve, ForThreeSteps) {
         const bool second = kind.problem == 1 && run.step % 2 == 1;
         const Wave& moved = second ? run.psi2 : run.psi1;
         const Wave& still = second ? run.psi1 : run.psi2;
-        const Wave expected = referenceStep(project, run,
-                                            kind.problem == 1 ? run.effPotential : run.potential,
-                                            second ? before2 : before1);
-        EXPECT_LT(maxDifference(moved, expected), 1e-13) << kind.name << " step " << run.step;
+        const Wave expected =
+            referenceStep(project, run, kind.problem == 1 ? run.effPotential : run.potential,
+                          second ? before2 : before1);
+        EXPECT_LT(maxDifference(moved, expected), 1e-14) << kind.name << " step " << run.step;
         EXPECT_EQ(still, second ? before1 : before2) << "the other electron must not move";
         (second ? before2 : before1) = moved;
         if (++steps == 3) {
