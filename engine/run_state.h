@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/solver_storage.h"
 #include "model/project_file.h"
 
 struct RunState {
@@ -57,6 +58,9 @@ struct RunState {
     std::vector<std::complex<double>> psi1;  // [3N+1]
     std::vector<std::complex<double>> psi2;  // [3N+1], two-electron problem only
     int viewedPsi = 1;                       // 1 or 2: which one the density graphs show
+
+    // --- Private storage of the propagation and the interactions.
+    SolverStorage solver;
 };
 
 // Hands the first-case values read from a project file to the run state.

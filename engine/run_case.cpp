@@ -1,0 +1,132 @@
+#include "engine/run_case.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "engine/couplings.h"
+#include "engine/crank_nicolson.h"
+#include "engine/run_state.h"
+#include "engine/two_electron.h"
+
+namespace {
+
+constexpr int kMaxSteps = 1000000000;
+constexpr double kWatchThreshold = 1e-6;
+
+bool sideChannelsZero(const std::vector<std::complex<double>>& psi, int n) {
+    for (int i = 1; i <= n; ++i) {
+        const int k = 3 * (i - 1) + 1;
+        if (psi[k + 1] != 0.0 || psi[k + 2] != 0.0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+double watchedProbability(const std::vector<std::complex<double>>& psi, int k) {
+    return std::norm(psi[k]) + std::norm(psi[k + 1]) + std::norm(psi[k + 2]);
+}
+
+// Pushes one step duration into the 11-step history; msPerStep is their mean in whole ms.
+void recordStepDuration(RunState& run, std::int64_t nanoseconds) {
+    SolverStorage& solver = run.solver;
+    solver.stepNanoseconds[solver.historyNext] = nanoseconds;
+    solver.historyNext = (solver.historyNext + 1) % static_cast<int>(solver.stepNanoseconds.size());
+    std::int64_t sum = 0;
+    for (std::int64_t d : solver.stepNanoseconds) {
+        sum += d;
+    }
+    const auto count = static_cast<std::int64_t>(solver.stepNanoseconds.size());
+    run.msPerStep = static_cast<int>(sum / count / 1000000);
+}
+
+}  // namespace
+
+EngineStatus CheckCaseInput(const Project& project, const RunState& run) {
+    const int n = run.gridPoints;
+    const int iS = run.transportFirst;
+    const int iE = run.transportLast;
+    const int t = run.transportCount;
+    if (!(project.dz > 0) || !(project.dt > 0)) {
+        return EngineStatus::refused("The grid step and the time step must be positive.");
+    }
+    if (iS < 2 || iE < iS || iE > n - 1 || t != iE - iS + 1) {
+        return EngineStatus::refused(
+            "The grid needs at least one point in each boundary region and in the transport "
+            "region.");
+    }
+    if (run.potential.size() < static_cast<std::size_t>(n + 1) ||
+        run.effPotential.size() < static_cast<std::size_t>(n + 1) ||
+        run.transportMass.size() < static_cast<std::size_t>(t + 1) ||
+        run.transportStrength.size() < static_cast<std::size_t>(t + 1)) {
+        return EngineStatus::refused("The potential has not been built for this grid.");
+    }
+    bool massesPositive = project.boundaryMass > 0;
+    for (int j = 1; j <= t; ++j) {
+        massesPositive = massesPositive && run.transportMass[j] > 0;
+    }
+    if (!massesPositive) {
+        return EngineStatus::refused("Every effective mass must be positive.");
+    }
+    const auto amplitudes = static_cast<std::size_t>(3 * n + 1);
+    if (run.psi1.size() != amplitudes || (project.problem == 1 && run.psi2.size() != amplitudes)) {
+        return EngineStatus::refused("The wavepackets have not been built for this grid.");
+    }
+    if (project.problem == 1) {
+        return CheckTwoElectronBlocks(project, run);
+    }
+    return EngineStatus::success();
+}
+
+EngineStatus RunCase(Project& project, RunState& run, const StepHook& afterStep) {
+    if (EngineStatus status = CheckCaseInput(project, run); !status) {
+        return status;
+    }
+    const bool twoElectrons = project.problem == 1;
+    AllocateSolverStorage(run, twoElectrons ? run.gridPoints / project.eeMultiple : 0);
+    SolverStorage& solver = run.solver;
+    SetUpCrankNicolson(project, run, twoElectrons ? run.effPotential : run.potential);
+    solver.sideChannelsZero[0] = sideChannelsZero(run.psi1, run.gridPoints);
+    solver.sideChannelsZero[1] = twoElectrons && sideChannelsZero(run.psi2, run.gridPoints);
+    solver.movingElectron = 1;
+    run.stopped = 0;
+    solver.stepNanoseconds.fill(0);
+    solver.historyNext = 0;
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point reference = Clock::now();
+    for (int n = 0;; ++n) {
+        run.step = n;
+        const Clock::time_point now = Clock::now();
+        recordStepDuration(
+            run,
+            n == 0 ? 0
+                   : std::chrono::duration_cast<std::chrono::nanoseconds>(now - reference).count());
+        reference = now;
+
+        SetCouplings(project, run);
+        if (twoElectrons) {
+            if (EngineStatus status = PrepareTwoElectronStep(project, run); !status) {
+                return status;
+            }
+        }
+        const int electron = twoElectrons ? solver.movingElectron : 1;
+        std::vector<std::complex<double>>& psi = electron == 1 ? run.psi1 : run.psi2;
+        const bool coupled = solver.couplings.active;
+        CrankNicolsonStep(run, psi, !coupled && solver.sideChannelsZero[electron - 1]);
+        if (coupled) {
+            solver.sideChannelsZero[electron - 1] = false;
+        }
+        run.viewedPsi = twoElectrons && project.viewElectron == 2 ? 2 : 1;
+
+        if (afterStep) {
+            afterStep();
+        }
+        if (watchedProbability(run.psi1, solver.watchLeft) > kWatchThreshold ||
+            watchedProbability(run.psi1, solver.watchRight) > kWatchThreshold || run.stopped != 0 ||
+            n >= kMaxSteps) {
+            break;
+        }
+    }
+    return EngineStatus::success();
+}

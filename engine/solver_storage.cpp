@@ -1,0 +1,60 @@
+#include "engine/solver_storage.h"
+
+#include "engine/run_state.h"
+
+namespace {
+
+template <typename T>
+void resizeFresh(std::vector<T>& array, std::size_t size) {
+    if (array.size() == size) {
+        return;
+    }
+    std::vector<T>().swap(array);
+    array.assign(size, T{});
+}
+
+void sizeCouplingTables(CouplingTables& tables, std::size_t size) {
+    for (std::vector<double>* table :
+         {&tables.rhs01Re, &tables.rhs01Im, &tables.rhs02Re, &tables.rhs02Im, &tables.rhs10Re,
+          &tables.rhs10Im, &tables.rhs20Re, &tables.rhs20Im, &tables.mat01Re, &tables.mat01Im,
+          &tables.mat02Re, &tables.mat02Im, &tables.mat10Re, &tables.mat10Im, &tables.mat20Re,
+          &tables.mat20Im}) {
+        resizeFresh(*table, size);
+    }
+    tables.active = false;
+    tables.zeroed = true;
+}
+
+}  // namespace
+
+void AllocateSolverStorage(RunState& run, int blockCount) {
+    SolverStorage& solver = run.solver;
+    const int n = run.gridPoints;
+    const int t = run.transportCount;
+    if (solver.gridPoints != n || solver.transportCount != t || solver.link.empty()) {
+        resizeFresh(solver.link, n + 1);
+        resizeFresh(solver.diagonal, n + 1);
+        resizeFresh(solver.inversePivot, n + 1);
+        resizeFresh(solver.chainFactor, n + 1);
+        resizeFresh(solver.backFactor, n + 1);
+        resizeFresh(solver.work, 3 * n + 1);
+        resizeFresh(solver.transportFill, 9 * (t + 1));
+        sizeCouplingTables(solver.couplings, t + 1);
+        solver.gridPoints = n;
+        solver.transportCount = t;
+    }
+    if (blockCount > 0 && solver.blockCount != blockCount) {
+        resizeFresh(solver.blockMoving, blockCount + 1);
+        resizeFresh(solver.blockOther, blockCount + 1);
+        resizeFresh(solver.blockPotential, blockCount + 1);
+        resizeFresh(solver.inverseDistance, blockCount);
+        for (int k = 1; k < blockCount; ++k) {
+            solver.inverseDistance[k] = 1.0 / k;
+        }
+        solver.blockCount = blockCount;
+    }
+}
+
+void FreeSolverStorage(RunState& run) {
+    run.solver = SolverStorage{};
+}
