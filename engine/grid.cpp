@@ -47,13 +47,13 @@ bool truncToInt(double x, long long lo, long long hi, int& out) {
     return true;
 }
 
-// Sweep count of Part 2.2 step 6: trunc((stop − start) / step + 1.5). False when it is not a
+// Sweep count: trunc((stop − start) / step + 1.5). False when it is not a
 // count of at least 1 that fits an int.
 bool sweepCount(double start, double step, double stop, int& count) {
     return truncToInt((stop - start) / step + 1.5, 1, INT_MAX, count);
 }
 
-// Releases the storage of `v` before allocating `size` entries of `value` (Part 2.2: every array
+// Releases the storage of `v` before allocating `size` entries of `value` (every array
 // is freed before the new one is allocated).
 template <typename T>
 void replaceArray(std::vector<T>& v, std::size_t size, T value) {

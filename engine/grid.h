@@ -1,6 +1,6 @@
 #pragma once
 
-// The grid and the potential profile of Part 2.2: the uniform grid derived from the region table,
+// The grid and the potential profile: the uniform grid derived from the region table,
 // the extent of the transport region, the sweep counts of the inner regions, and for one case the
 // potential at every point with the mass and interaction strength of every transport point.
 //
@@ -12,7 +12,7 @@
 #include "model/project.h"
 
 // The largest grid BuildGrid accepts (points): about 2000 times the default grid, 1 mm of
-// structure at 1 Å. It keeps the flattened index 3N of Part 2.1 and every allocation in bounds.
+// structure at 1 Å. It keeps the flattened index 3N and every allocation in bounds.
 inline constexpr int kMaxGridPoints = 10'000'000;
 
 // Whether the engine can use the structure of `project` (the region table, the strength table and
@@ -29,7 +29,7 @@ inline constexpr int kMaxGridPoints = 10'000'000;
 // Reads nothing but the project; writes nothing.
 EngineStatus CheckStructure(const Project& project);
 
-// BuildGrid of Part 2.2: N, iS, iE, T, the potential-sweep and strength-sweep counts and their
+// BuildGrid: N, iS, iE, T, the potential-sweep and strength-sweep counts and their
 // products, and the grid-sized arrays (RunState.potential and RunState.effPotential with N + 1
 // zeros; RunState.transportMass and RunState.transportStrength with T + 1 entries; the counts
 // with R − 1 entries). Every array is released before it is allocated anew.
@@ -37,15 +37,15 @@ EngineStatus CheckStructure(const Project& project);
 // Refuses, leaving `run` untouched, a structure that CheckStructure refuses, and a grid the engine
 // cannot work on: a lead or the transport region without a grid point at this resolution, more
 // than kMaxGridPoints points, a sweep count or a product of counts beyond the range of int, or an
-// end of region 1 that the rounding of iS and of the transport ranges of Part 2.2 place on
+// end of region 1 that the rounding of iS and of the transport ranges place on
 // different points (so that some transport point would belong to no region).
 //
 // On success every transport point iS..iE belongs to exactly one inner region, and
 // iS ≥ 2, iE ≤ N − 1, T ≥ 1.
-// (The sixteen coupling tables of Part 2.6 are allocated by the propagation, not here.)
+// (The sixteen coupling tables are allocated by the propagation, not here.)
 EngineStatus BuildGrid(const Project& project, RunState& run);
 
-// BuildPotential of Part 2.2 for the case given by RunState.volt, RunState.potentialIndex and
+// BuildPotential for the case given by RunState.volt, RunState.potentialIndex and
 // RunState.strengthIndex: V(i) at every point (J), the mass (kg) and strength of every transport
 // point, Project.boundaryMass = mass of region 1 × me, and RunState.effPotential = V.
 // Allocation-free and O(N + R).

@@ -49,25 +49,25 @@ double totalDensity(const Complex* psi, int i) {
 
 }  // namespace
 
-GridRange GraphGridRange(const Project& project, double fromAng, double toAng) {
+PointRange GraphGridRange(const Project& project, double fromAng, double toAng) {
     const double dz = project.dz;
     const double first = fromAng * units::kAngstromToMetres / dz + 1.5;
     const double last = toAng * units::kAngstromToMetres / dz + 0.5;
     if (std::isnan(first) || std::isnan(last)) {
-        return GridRange{};  // empty
+        return PointRange{};  // empty
     }
-    return GridRange{clampedIndex(first, 1), clampedIndex(last, 0)};
+    return PointRange{clampedIndex(first, 1), clampedIndex(last, 0)};
 }
 
-GridRange DensityArrayRange(const Project& project, double fromAng, double toAng) {
+PointRange DensityArrayRange(const Project& project, double fromAng, double toAng) {
     const double dz = project.dz;
     const double first = fromAng * units::kAngstromToMetres / dz + 0.5;
     const double last = toAng * units::kAngstromToMetres / dz + 0.5;
     if (std::isnan(first) || std::isnan(last)) {
-        return GridRange{};  // empty
+        return PointRange{};  // empty
     }
     const int i0 = clampedIndex(first, 0);
-    return GridRange{i0 < kRangeLimit ? i0 + 1 : i0, clampedIndex(last, 0)};
+    return PointRange{i0 < kRangeLimit ? i0 + 1 : i0, clampedIndex(last, 0)};
 }
 
 std::optional<int> TimeSampleIndex(const Project& project, int n, int startFs, double spanFs) {
@@ -287,7 +287,7 @@ bool EnergySpectrum(const Project& project, const RunState& run, const SpectrumR
 
 std::optional<double> CentreOfCharge(const Project& project, const RunState& run, double fromAng,
                                      double toAng) {
-    const GridRange range = GraphGridRange(project, fromAng, toAng);
+    const PointRange range = GraphGridRange(project, fromAng, toAng);
     if (range.empty()) {
         return std::nullopt;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The per-step observables of Part 2.5, as pure functions of the project and the run state:
+// The per-step observables, as pure functions of the project and the run state:
 // density per point and component, charge in a region, current at a location, the energy
 // spectrum F(E) of the incident, reflected or transmitted wave, centre of charge; plus the small
 // index rules that decide which grid points a graph covers and which sample a step writes.
@@ -9,9 +9,9 @@
 // document). They never read outside the grid: points outside 1..N count as holding no density,
 // and a wavefunction that does not hold 3N + 1 amplitudes is treated as absent.
 //
-// Graph parameters are passed as the graph document holds them (CZelDoc, Part 4.1): positions in
+// Graph parameters are passed as the graph document holds them (CZelDoc): positions in
 // Å (m_dFrom, m_dTo), energies in eV, the start time m_nCount in fs, the display time m_dSpan in
-// fs. Results are in the units of Part 2.1: probability, m²/s, Å.
+// fs. Results are in the units of the run state: probability, m²/s, Å.
 
 #include <optional>
 #include <span>
@@ -24,7 +24,7 @@
 // Grid points first..last of a graph (empty when first > last). The ends may lie outside 1..N
 // (the functions below never read such points); ends beyond ±kRangeLimit are clamped to it.
 inline constexpr int kRangeLimit = 500'000'000;
-struct GridRange {
+struct PointRange {
     int first = 1;
     int last = 0;
     bool empty() const { return first > last; }
@@ -33,13 +33,13 @@ struct GridRange {
 
 // Grid range of a density, charge or centre-of-charge graph (kinds 0, 1, 4):
 // first = trunc(from × 1e-10 / dz + 1.5), last = trunc(to × 1e-10 / dz + 0.5).
-GridRange GraphGridRange(const Project& project, double fromAng, double toAng);
+PointRange GraphGridRange(const Project& project, double fromAng, double toAng);
 
-// Grid points of a density graph's arrays (Part 4.1, and the end-of-case refill of Part 2.5):
+// Grid points of a density graph's arrays (at creation, and the end-of-case refill):
 // first = trunc(from × 1e-10 / dz + 0.5) + 1, last = trunc(to × 1e-10 / dz + 0.5). It agrees
 // with GraphGridRange except where the two roundings part; DensityProfile writes only as many
 // entries as the caller's arrays hold.
-GridRange DensityArrayRange(const Project& project, double fromAng, double toAng);
+PointRange DensityArrayRange(const Project& project, double fromAng, double toAng);
 
 // The sample a time graph (kinds 1, 2, 4) receives after step n (RunState.step, the raw counter):
 // t = trunc((n + 1) − startFs × 1e-15 / dt), written only when t ≥ 0 and
@@ -56,7 +56,7 @@ bool DensityDueAt(const Project& project, int n);
 
 // --- Density W(z) (kind 0).
 
-// The density graph's component (CZelDoc::m_nComponent, Part 2.1): 0 "| 2 >" = channel 1
+// The density graph's component (CZelDoc::m_nComponent): 0 "| 2 >" = channel 1
 // (a boson absorbed), 1 "| 0 >" = channel 0 (the packet's own state), 2 "| 1 >" = channel 2
 // (a boson emitted), 3 "Total" = all three channels. Any other value is taken as Total.
 enum DensityComponent : int {
@@ -101,7 +101,7 @@ enum SpectrumKind : int {
     kSpectrumTransmitted = 2,
 };
 
-// Points summed and direction of the projection (Part 2.5's table): σ = −1 projects on
+// Points summed and direction of the projection (the table of spectrum regions): σ = −1 projects on
 // right-moving waves e^{+ikz}, σ = +1 on left-moving ones. Project.e1Dir 1 is "Left", any other
 // value "Right"; Project.wholeGridSpectra 1 sums over the whole grid, any other value over one
 // lead.
@@ -128,7 +128,7 @@ struct SpectrumRequest {
     int spectrum = kSpectrumTransmitted;  // m_nSpectrum
 };
 
-// F_j for j = 0..K into values[0..K] (Part 2.5): E_j = from + j (to − from) / K,
+// F_j for j = 0..K into values[0..K]: E_j = from + j (to − from) / K,
 // k_j = π sqrt(E_j mB 8e) / h, A_j = Σ_{i = iA, iA + S, … ≤ iB} (ψ(i,0) + ψ(i,1) + ψ(i,2))
 // (cos(k_j i dz) + σ i sin(k_j i dz)) of electron 1, F_j = |A_j|² S² w_j with the trapezoid
 // weights w_j of the Part. An energy below 0 has no travelling wave in the leads: its k is taken

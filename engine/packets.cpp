@@ -35,7 +35,7 @@ struct TravellingPacket {
     int n = 0;
     double norm = 0;  // S
 
-    // Channel 0 of point i (Part 2.3, travelling step 2).
+    // Channel 0 of point i (travelling packet).
     Complex amplitude(int i) const {
         const double z = i * dz;
         const double g = std::exp(-((z - z0) * (z - z0)) / (4 * s0 * s0));

@@ -1,8 +1,8 @@
 #pragma once
 
-// The initial wavepackets of Part 2.3: electron 1 as a travelling Gaussian packet or a localized
+// The initial wavepackets: electron 1 as a travelling Gaussian packet or a localized
 // sine packet, electron 2 (two-electron problem) always a localized sine packet, written into
-// RunState.psi1 / RunState.psi2 in the three-channel layout of Part 2.1 (point i channel c at
+// RunState.psi1 / RunState.psi2 in the three-channel layout (point i channel c at
 // 3(i − 1) + c + 1, entry 0 unused) and normalised.
 
 #include <complex>
@@ -14,12 +14,12 @@
 #include "model/project.h"
 
 // Σ (re² + im²) over the amplitudes 1..count of `psi` (entry 0 is not read), in index order: the
-// S of the normalisation rule of Part 2.3. `count` is 3N for a whole wavefunction.
+// S of the normalisation rule. `count` is 3N for a whole wavefunction.
 double SquaredNorm(const std::complex<double>* psi, std::size_t count);
 
-// Where a localized sine packet of Part 2.3 lies on the grid: its first point i1 and its number
+// Where a localized sine packet lies on the grid: its first point i1 and its number
 // of intervals M (points i1 .. i1 + M). `ok` is false, with a message, when the packet breaks the
-// limits of Part 2.3 (M ≤ 0, i1 < 1 or i1 + M > N) or its end points are not finite numbers.
+// limits (M ≤ 0, i1 < 1 or i1 + M > N) or its end points are not finite numbers.
 struct LocalizedPlacement {
     int firstPoint = 0;  // i1
     int intervals = 0;   // M
@@ -32,7 +32,7 @@ struct LocalizedPlacement {
 LocalizedPlacement PlaceLocalizedPacket(double z1, double z2, double dz, int gridPoints,
                                         int electron);
 
-// BuildPackets of Part 2.3 at the packet energy `energy` (J) of electron 1: psi1 from
+// BuildPackets at the packet energy `energy` (J) of electron 1: psi1 from
 // Project.e1Kind (0 travelling, 1 localized; Project.e1Dir 1 is "Left", any other value "Right"),
 // and in the two-electron problem (Project.problem 1) psi2 as the localized packet between
 // Project.e2Width and Project.e2Center. Each array is (re)allocated with 3N + 1 entries when it
@@ -42,7 +42,7 @@ LocalizedPlacement PlaceLocalizedPacket(double z1, double z2, double dz, int gri
 // Refuses, leaving `run` untouched: no grid (N < 1); a travelling packet whose width is not a
 // positive finite number, whose centre or energy is not finite, whose energy is negative, or
 // whose norm S is 0 (the Gaussian lies outside the grid) or not finite; a localized packet outside
-// the limits of Part 2.3 (M ≤ 0, an end outside the grid). Never divides by a norm of 0 and never
+// the packet limits (M ≤ 0, an end outside the grid). Never divides by a norm of 0 and never
 // writes outside the arrays.
 EngineStatus BuildPackets(const Project& project, RunState& run, double energy);
 

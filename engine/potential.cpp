@@ -1,4 +1,4 @@
-// BuildPotential of Part 2.2: the potential, masses and strengths of one case.
+// BuildPotential: the potential, masses and strengths of one case.
 
 #include <climits>
 #include <cmath>

@@ -1,4 +1,4 @@
-// BuildGrid (Part 2.2): grid counts, transport extent, sweep counts and the arrays it allocates.
+// BuildGrid: grid counts, transport extent, sweep counts and the arrays it allocates.
 
 #include <gtest/gtest.h>
 

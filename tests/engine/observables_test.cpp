@@ -1,4 +1,4 @@
-// The per-step observables of Part 2.5: density, charge, current, energy spectra, centre of
+// The per-step observables: density, charge, current, energy spectra, centre of
 // charge, and the index rules of the graphs.
 
 #include <gtest/gtest.h>
@@ -44,12 +44,12 @@ double spectrumSum(const std::vector<double>& f) {
 TEST(GraphGridRange, TheWholeGridCoversPointsOneToN) {
     Case c;
     prepare(c);
-    const GridRange all = GraphGridRange(c.project, 0, gridLengthAng(c));
+    const PointRange all = GraphGridRange(c.project, 0, gridLengthAng(c));
     EXPECT_EQ(all.first, 1);
     EXPECT_EQ(all.last, 5138);
     EXPECT_EQ(all.count(), 5138);
     // The default charge graph: from z(R − 1) = 10550 Å to the end.
-    const GridRange right = GraphGridRange(c.project, 10550, gridLengthAng(c));
+    const PointRange right = GraphGridRange(c.project, 10550, gridLengthAng(c));
     EXPECT_EQ(right.first, 2639);  // trunc(2637.5 + 1.5)
     EXPECT_EQ(right.last, 5138);
     EXPECT_TRUE(GraphGridRange(c.project, 100, 100).empty());
@@ -59,11 +59,11 @@ TEST(GraphGridRange, TheWholeGridCoversPointsOneToN) {
 TEST(DensityArrayRange, TheEntireStructureGraphHoldsEveryGridPoint) {
     Case c;
     prepare(c);
-    const GridRange all = DensityArrayRange(c.project, 0, gridLengthAng(c));
+    const PointRange all = DensityArrayRange(c.project, 0, gridLengthAng(c));
     EXPECT_EQ(all.first, 1);
     EXPECT_EQ(all.last, 5138);
     EXPECT_TRUE(DensityArrayRange(c.project, 400, 400).empty());  // from = to: no points
-    const GridRange part = DensityArrayRange(c.project, 10000, 10550);
+    const PointRange part = DensityArrayRange(c.project, 10000, 10550);
     EXPECT_EQ(part.first, 2501);
     EXPECT_EQ(part.last, 2638);
 }
@@ -138,10 +138,10 @@ TEST(Density, ProfileWritesDensityAndPotentialIntoTheCallersArrays) {
 TEST(Charge, TheWholeGridHoldsProbabilityOne) {
     Case c;
     prepare(c);
-    const GridRange all = GraphGridRange(c.project, 0, gridLengthAng(c));
+    const PointRange all = GraphGridRange(c.project, 0, gridLengthAng(c));
     EXPECT_NEAR(ChargeInRange(c.run, all.first, all.last), 1.0, 1e-12);
     // The packet starts in the left lead: the right lead holds almost nothing.
-    const GridRange right = GraphGridRange(c.project, 10550, gridLengthAng(c));
+    const PointRange right = GraphGridRange(c.project, 10550, gridLengthAng(c));
     EXPECT_LT(ChargeInRange(c.run, right.first, right.last), 1e-8);
     EXPECT_NEAR(ChargeInRange(c.run, -100, 100000), 1.0, 1e-12);  // clamped to the grid
 }
@@ -384,7 +384,7 @@ TEST(CentreOfCharge, ASymmetricPacketHasItsCentreAtItsMiddle) {
     const double dzA = 4;
     const double from = (1750 - 300 - 1) * dzA;
     const double to = (1750 + 300) * dzA;
-    const GridRange range = GraphGridRange(c.project, from, to);
+    const PointRange range = GraphGridRange(c.project, from, to);
     ASSERT_EQ(range.first, 1450);
     ASSERT_EQ(range.last, 2050);
     const double w = (to - from + 1) / (range.last - range.first + 1);
@@ -414,7 +414,7 @@ TEST(CentreOfCharge, ARegionWithoutDensityShowsTheMiddleOfTheRegion) {
     prepare(c);
     const double from = 10550;
     const double to = gridLengthAng(c);
-    const GridRange range = GraphGridRange(c.project, from, to);
+    const PointRange range = GraphGridRange(c.project, from, to);
     const double w = (to - from + 1) / (range.last - range.first + 1);
     const double zFirst = w + from - 1;
     const double zLast = (range.last - range.first + 1) * w + from - 1;

@@ -1,4 +1,4 @@
-// BuildPackets (Part 2.3): travelling Gaussian and localized sine packets, the three-channel
+// BuildPackets: travelling Gaussian and localized sine packets, the three-channel
 // layout and the normalisation.
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// BuildPotential (Part 2.2): the potential of every point, the bias drop, the masses and
+// BuildPotential: the potential of every point, the bias drop, the masses and
 // strengths of the transport points and the decoding of the combination indices.
 
 #include <gtest/gtest.h>

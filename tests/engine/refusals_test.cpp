@@ -1,5 +1,5 @@
-// Bad input (issue 3): region tables the engine cannot use and packets outside the limits of
-// Part 2.3 are refused with a message, and the run state is left exactly as it was.
+// Bad input: region tables the engine cannot use and packets outside the grid are refused with a
+// message, and the run state is left exactly as it was.
 
 #include <gtest/gtest.h>
 

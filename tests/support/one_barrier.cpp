@@ -21,7 +21,7 @@ Project oneBarrierProject() {
         p.regions[r] = Region{z[r], v[r], vStep[r], v[r], mass[r]};
         p.strengths[r] = strength[r];
     }
-    // The refresh defaults of Part 2.8 and the interaction reset of Part 3.1.
+    // The refresh defaults and the interaction reset of the square layouts.
     p.e1Kind = 0;
     p.e1Dir = 0;
     p.e1Center = (10000 - 3000) * units::kAngstromToMetres;

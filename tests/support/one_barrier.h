@@ -1,8 +1,8 @@
 #pragma once
 
-// The default one-barrier structure, shared by the engine tests: what "&1 Barrier..." (Part 3.1)
+// The default one-barrier structure, shared by the engine tests: what "&1 Barrier..."
 // lays out from the start-up Defaults, after the region editor's fix-up and the entire-structure
-// refresh (Part 2.8), with a travelling packet of 0.05 eV moving right.
+// refresh, with a travelling packet of 0.05 eV moving right.
 //
 //   regions (Å):   10000 | 10200 | 10350 | 10550 | 20550
 //   potential:     0       0       0.025   0       0      eV (inner steps 1, outer steps 0)
@@ -23,7 +23,7 @@ Project oneBarrierProject();
 // The packet energy of oneBarrierProject(), eV.
 inline constexpr double kOneBarrierEnergyEv = 0.05;
 
-// Prepares the first case as Run does (Part 2.7): step 0, BuildGrid, bias at its start, the
+// Prepares the first case as Run does: step 0, BuildGrid, bias at its start, the
 // combination indices at 0, BuildPotential, the energy at Project.e1EStart, BuildPackets.
 // Returns the first refusal, if any.
 EngineStatus prepareFirstCase(Project& project, RunState& run);
