@@ -1,0 +1,135 @@
+#include "setup/structure_import.h"
+
+#include "model/text_file.h"
+#include "setup/linear_rows_editor.h"
+#include "setup/region_table_editor.h"
+#include "setup/scattering_reset.h"
+
+namespace {
+
+const char* const kRefusedTableMessage = "Please set different Quantum Structure.";
+
+std::string notImported(const std::string& path, const std::string& problem) {
+    return "The file " + path + " " + problem + ". Nothing was imported.";
+}
+
+// Inner strength sweeps must have a step the engine can count values with.
+int countStrengthFaults(const std::vector<RegionStrength>& strengths, int count) {
+    int faults = 0;
+    for (int i = 2; i <= count - 1; ++i) {
+        const RegionStrength& s = strengths[static_cast<std::size_t>(i)];
+        faults += s.step == 0 || (s.stop - s.start) / s.step < 0;
+    }
+    return faults;
+}
+
+bool importRegionTable(SetupContext& context, const StructureTable& table) {
+    const int count = static_cast<int>(table.records.size());
+    std::vector<Region> regions(static_cast<std::size_t>(count) + 1);
+    std::vector<RegionStrength> strengths(static_cast<std::size_t>(count) + 1);
+    for (int i = 1; i <= count; ++i) {
+        const std::vector<double>& r = table.records[static_cast<std::size_t>(i) - 1];
+        regions[static_cast<std::size_t>(i)] = Region{r[1], r[2], r[3], r[4], r[5]};
+        strengths[static_cast<std::size_t>(i)] = RegionStrength{r[6], r[7], r[8]};
+    }
+    if (count < 3 || countRegionTableFaults(regions, count) > 0 ||
+        countStrengthFaults(strengths, count) > 0) {
+        context.dialogs.message(kRefusedTableMessage);
+        return false;
+    }
+    Project& project = context.project;
+    project.structureKind = 0;
+    project.regionCount = count;
+    project.regions = std::move(regions);
+    project.strengths = std::move(strengths);
+    return true;
+}
+
+void finishRow(LinearRow& row, double dz) {
+    row.pieceLength = pieceLengthAng(row, dz);
+}
+
+void installRowsAndCut(SetupContext& context, std::vector<LinearRow> rows) {
+    Project& project = context.project;
+    rows[0] = LinearRow{};
+    rows[0].zEnd = rows[1].zStart;
+    project.structureKind = 1;
+    project.linearRows = static_cast<int>(rows.size()) - 1;
+    project.linear = std::move(rows);
+    EditLinearRows(context, LinearEditMode::WithoutDialogs);
+}
+
+void importRowList(SetupContext& context, const StructureTable& table) {
+    std::vector<LinearRow> rows(table.records.size() + 1);
+    for (std::size_t j = 1; j < rows.size(); ++j) {
+        const std::vector<double>& r = table.records[j - 1];
+        rows[j] = LinearRow{r[0], r[1], r[2], r[3], r[4], r[5], 0};
+        finishRow(rows[j], context.project.dz);
+    }
+    installRowsAndCut(context, std::move(rows));
+}
+
+bool importPointList(SetupContext& context, const StructureTable& table) {
+    Project& project = context.project;
+    const ImportParameterValues shown{project.defaults.boundary, project.defaults.wellMass, 0, 0,
+                                      project.defaults.wellStrength};
+    const std::optional<ImportParameterValues> entered = context.dialogs.importParameters(shown);
+    if (!entered) {
+        return false;
+    }
+    project.leftVolt = entered->leftVoltEv;
+    project.rightVolt = entered->rightVoltEv;
+    const double boundary = entered->boundaryLengthAng;
+    std::vector<LinearRow> rows(table.records.size());
+    for (std::size_t j = 1; j < rows.size(); ++j) {
+        const std::vector<double>& from = table.records[j - 1];
+        const std::vector<double>& to = table.records[j];
+        rows[j] = LinearRow{boundary + from[0], boundary + to[0],  from[1], to[1],
+                            entered->massMe,    entered->strength, 0};
+        finishRow(rows[j], project.dz);
+    }
+    installRowsAndCut(context, std::move(rows));
+    return true;
+}
+
+}  // namespace
+
+FileDialogRequest importFileRequest() {
+    return FileDialogRequest{"Import Potential Structure from Text File",
+                             "ZEL Structure Data (*.txt)|*.txt||", "txt", ""};
+}
+
+void ImportStructureFile(SetupContext& context) {
+    const std::optional<std::string> path = context.dialogs.openFile(importFileRequest());
+    if (!path) {
+        return;
+    }
+    std::string text;
+    if (!readWholeFile(*path, text)) {
+        context.dialogs.message(notImported(*path, "cannot be read"));
+        return;
+    }
+    std::string problem;
+    const std::optional<StructureTable> table = readStructureTable(text, problem);
+    if (!table) {
+        context.dialogs.message(notImported(*path, problem));
+        return;
+    }
+    switch (table->layout) {
+        case StructureTableLayout::RegionTable:
+            if (!importRegionTable(context, *table)) {
+                return;
+            }
+            break;
+        case StructureTableLayout::RowList:
+            importRowList(context, *table);
+            break;
+        case StructureTableLayout::PointList:
+            if (!importPointList(context, *table)) {
+                return;
+            }
+            break;
+    }
+    resetScatteringSetup(context.project, context.run);
+    runRefresh(context);
+}
