@@ -346,10 +346,13 @@ std::optional<int> ParseCliInt(const std::string& text) {
 
 std::optional<CliCommand> ParseCliArguments(const std::vector<std::string>& args,
                                             std::string& error) {
-    CliCommand command;
+    // Built in place: GCC 12 misreads a local record moved into the optional as a free of stack
+    // memory.
+    std::optional<CliCommand> result(std::in_place);
+    CliCommand& command = *result;
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         command.kind = CliCommand::Kind::Help;
-        return command;
+        return result;
     }
     const std::string& verb = args[0];
     bool ok = false;
@@ -374,9 +377,9 @@ std::optional<CliCommand> ParseCliArguments(const std::vector<std::string>& args
         error = "unknown command '" + verb + "' (run, new, import, info; --help for usage)";
     }
     if (!ok) {
-        return std::nullopt;
+        result.reset();
     }
-    return command;
+    return result;
 }
 
 std::string CliUsage() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/solver_storage.h"
+#include "engine/worker_gate.h"
 #include "model/project_file.h"
 
 struct RunState {
@@ -19,14 +20,16 @@ struct RunState {
     std::atomic<int> busy{0};        // 1 while the worker feeds and redraws the graphs
     std::atomic<int> runPresses{0};  // Run presses since the start: 1 start, even pause, odd resume
     std::thread thread;              // the calculation worker, kept until Quit joins it
-    std::atomic<int> openGraphs{0};  // number of open graph windows
-    std::atomic<int> drawEnabled{0};   // views draw only while 1
-    std::atomic<int> graphRequest{0};  // kind of the next graph document to create
-    std::atomic<int> moreCases{1};     // 1 while further cases follow the one just finished
-    std::atomic<int> step{0};          // time-step counter n of the current case
-    std::atomic<int> msPerStep{0};     // mean duration of the last 11 steps, whole ms
-    std::atomic<int> caseIndex{0};     // 1-based number of the case being calculated
-    std::atomic<long long> caseMs{0};  // duration of the last finished case, ms
+    WorkerGate gate;                 // holds the worker between steps (pause, graph changes)
+    std::atomic<int> quitRequested{0};  // Quit or exit asked the worker to end
+    std::atomic<int> openGraphs{0};     // number of open graph windows
+    std::atomic<int> drawEnabled{0};    // views draw only while 1
+    std::atomic<int> graphRequest{0};   // kind of the next graph document to create
+    std::atomic<int> moreCases{1};      // 1 while further cases follow the one just finished
+    std::atomic<int> step{0};           // time-step counter n of the current case
+    std::atomic<int> msPerStep{0};      // mean duration of the last 11 steps, whole ms
+    std::atomic<int> caseIndex{0};      // 1-based number of the case being calculated
+    std::atomic<long long> caseMs{0};   // duration of the last finished case, ms
     // Place values and current digits of the six sweeps, in the order energy, bias,
     // phonon/photon energy, pulse centre, potential combination, strength combination.
     std::array<int, 6> caseWeights{};

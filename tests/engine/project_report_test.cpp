@@ -13,7 +13,7 @@ Project reportProject() {
     resizeStructureTables(p, 5);
     const double z[] = {0, 10000, 10200, 10350, 10550, 20550};
     for (int j = 1; j <= 5; ++j) {
-        p.regions[j] = {z[j], j == 3 ? 0.025 : 0, j == 1 || j == 5 ? 0 : 1, j == 3 ? 0.025 : 0,
+        p.regions[j] = {z[j], j == 3 ? 0.025 : 0, j == 1 || j == 5 ? 0.0 : 1.0, j == 3 ? 0.025 : 0,
                         j == 3 ? 0.092 : 0.067};
         p.strengths[j] = {0.05, 1, 0.05};
     }

@@ -1,0 +1,306 @@
+#include "engine/calculation.h"
+
+#include <chrono>
+
+#include "engine/case_table.h"
+#include "engine/grid.h"
+#include "engine/packets.h"
+#include "engine/run_case.h"
+#include "engine/solver_storage.h"
+#include "graphs/graph_kind.h"
+#include "model/units.h"
+
+namespace {
+
+constexpr double kRefreshEnergyStep = 1.60217733e-22;     // 0.001 eV, J
+constexpr double kRefreshBosonEnergy = 5.7998819346e-21;  // 0.0362 eV, J
+
+template <typename T>
+void Release(std::vector<T>& v) {
+    std::vector<T>().swap(v);
+}
+
+// Frees what a calculation built: solver storage and wavefunctions.
+void FreeCalculationStorage(RunState& run) {
+    FreeSolverStorage(run);
+    Release(run.psi1);
+    Release(run.psi2);
+}
+
+// The defaults a refresh fills in; every condition is tested on the values before the refresh.
+void ApplyRefreshDefaults(Project& p, RunState& run) {
+    const bool centre1Unset = p.e1Center == 0;
+    const bool centre2Unset = p.e2Center == 0;
+    const bool continuous = p.pulseWidth == 0;
+    const bool bosonUnset = p.epStart == 0;
+    const bool biasStepUnset = p.voltStep == 0;
+    if (centre1Unset) {
+        p.e1Center = (p.regions[1].z - 3000) * 1e-10;
+    }
+    if (centre2Unset) {
+        p.e2Center = (p.regions[p.regionCount - 1].z + 3000) * 1e-10;
+    }
+    p.e1EStep = kRefreshEnergyStep;
+    if (continuous) {
+        p.pulseCenterStart = p.pulseCenterStep = p.pulseCenterStop = 1;
+        run.pulseCenter = 1;
+    }
+    if (bosonUnset) {
+        p.epStart = p.epStop = kRefreshBosonEnergy;
+        run.ep = kRefreshBosonEnergy;
+        p.epStep = kRefreshEnergyStep;
+        p.interaction = 0;
+        p.pulseCenterStart = p.pulseCenterStop = 1;
+        p.pulseWidth = 0;
+        run.pulseCenter = 1;
+    }
+    if (biasStepUnset) {
+        p.voltStep = 1;
+    }
+}
+
+// The potential of the first case: the first bias, the first combinations.
+EngineStatus BuildFirstPotential(EngineContext& c) {
+    c.run.step = 0;
+    if (EngineStatus s = BuildGrid(c.project, c.run); !s) {
+        return s;
+    }
+    c.run.volt = c.project.voltStart;
+    c.run.potentialIndex = 0;
+    c.run.strengthIndex = 0;
+    return BuildPotential(c.project, c.run);
+}
+
+}  // namespace
+
+void OpenGraphsListener::documentCreated(CZelDoc& doc) {
+    ++context_.run.openGraphs;
+    if (windows) {
+        windows->documentCreated(doc);
+    }
+}
+
+void OpenGraphsListener::documentClosing(CZelDoc& doc) {
+    if (windows) {
+        windows->documentClosing(doc);
+    }
+}
+
+void OpenGraphsListener::documentClosed() {
+    if (windows) {
+        windows->documentClosed();
+    }
+    if (--context_.run.openGraphs <= 0) {
+        context_.run.openGraphs = 0;
+        EndCalculation(context_);  // the calculation cannot outlive the last graph window
+    }
+}
+
+EngineContext::EngineContext(Project& p, RunState& r, DocumentList& d, GraphDialogs& g,
+                             std::string seriesFolder)
+    : project(p),
+      run(r),
+      documents(d),
+      dialogs(g),
+      feed{d, std::move(seriesFolder), {}, false, {}},
+      hold(r.gate),
+      listener(*this) {
+    documents.listener = &listener;
+}
+
+EngineContext::~EngineContext() {
+    if (documents.listener == &listener) {
+        documents.listener = nullptr;
+    }
+}
+
+GraphCommandContext GraphCommands(EngineContext& c) {
+    return GraphCommandContext{c.documents, c.hold, c.dialogs, c.project,
+                               [&c] { return MakeGraphRunInfo(c.project, c.run); }};
+}
+
+bool RunEnabled(const Project& project, const RunState& run) {
+    return run.openGraphs != 0 && project.hasStructure();
+}
+
+bool RunChecked(const RunState& run) {
+    return run.runPresses % 2 == 1;
+}
+
+EngineStatus OnRun(EngineContext& c) {
+    RunState& run = c.run;
+    const int presses = ++run.runPresses;
+    if (presses == 1) {
+        EngineStatus status = BuildFirstPotential(c);
+        if (status) {
+            Release(run.psi1);
+            Release(run.psi2);
+            status = FinishCase(c, run.energy);
+        }
+        if (status) {
+            status = CheckCaseInput(c.project, run);
+        }
+        if (!status) {
+            run.runPresses = 0;
+            return status;
+        }
+        run.quitRequested = 0;
+        c.workerError.clear();
+        c.feed.seriesWriteFailed = false;
+        run.gate.workerStarted();
+        run.thread = std::thread([&c] { CalculationThread(c); });
+    } else if (presses % 2 == 0) {
+        run.gate.hold();  // pause: the worker parks after its current step and feed
+    } else {
+        run.gate.release();
+    }
+    return EngineStatus::success();
+}
+
+void CalculationThread(EngineContext& c) {
+    Project& project = c.project;
+    RunState& run = c.run;
+    FillCaseWeights(project, run);
+    const std::vector<CaseValues> cases = EnumerateCases(project, run);
+    if (cases.empty()) {
+        c.workerError = "The sweeps make more than " + std::to_string(kMaxCases) +
+                        " cases; please use fewer values.";
+    }
+    const StepHook afterStep = [&] {
+        FeedGraphs(project, run, c.feed);
+        if (run.quitRequested != 0) {
+            run.stopped = 1;
+        }
+        run.gate.checkpoint();
+    };
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point previous = Clock::now();
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        if (run.quitRequested != 0) {
+            run.stopped = 1;
+            break;
+        }
+        ApplyCaseValues(cases[k], run);
+        run.caseIndex = ComputeCaseIndex(project, run);
+        EngineStatus status = BuildPotential(project, run);
+        if (status) {
+            status = RunCase(project, run, afterStep);
+        }
+        if (!status) {
+            c.workerError = status.message;
+            break;
+        }
+        if (run.quitRequested != 0) {
+            run.stopped = 1;
+        }
+        // The last case is the last the loops visit: its series stay for viewing and saving.
+        const bool more = k + 1 < cases.size();
+        run.moreCases = more ? 1 : 0;
+        if (more) {
+            run.step = 0;
+        }
+        status = FinishCase(c, more ? cases[k + 1].energy : run.energy);
+        if (!status) {
+            c.workerError = status.message;
+            break;
+        }
+        const Clock::time_point now = Clock::now();
+        run.caseMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - previous).count();
+        previous = now;
+        if (run.stopped != 0) {
+            break;
+        }
+    }
+    run.gate.workerEnded();
+}
+
+EngineStatus FinishCase(EngineContext& c, double nextEnergy) {
+    RunState& run = c.run;
+    const std::size_t amplitudes = 3 * static_cast<std::size_t>(run.gridPoints) + 1;
+    if (run.psi1.size() != amplitudes) {
+        run.psi1.assign(amplitudes, {});
+    }
+    if (c.project.problem == 1 && run.psi2.size() != amplitudes) {
+        run.psi2.assign(amplitudes, {});
+    }
+    if (c.documents.documents.empty()) {
+        return EngineStatus::success();
+    }
+    if (run.step == 0) {
+        const double energy = run.stopped != 0 ? run.energy : nextEnergy;
+        if (EngineStatus s = BuildPackets(c.project, run, energy); !s) {
+            return s;
+        }
+    }
+    for (const auto& doc : c.documents.documents) {
+        RefreshGraphsAfterCase(c.project, run, *doc, c.feed);
+    }
+    return EngineStatus::success();
+}
+
+namespace {
+
+// Steps 1 to 3 of Quit and exit: ask the worker to end, let a paused one go, and join it.
+void StopWorker(RunState& run) {
+    run.stopped = 1;
+    run.quitRequested = 1;
+    if (run.thread.joinable()) {
+        if (run.runPresses >= 2 && run.runPresses % 2 == 0) {
+            run.gate.release();  // a paused worker must reach its end test
+        }
+        run.thread.join();
+    }
+}
+
+}  // namespace
+
+void EndCalculation(EngineContext& c) {
+    RunState& run = c.run;
+    StopWorker(run);
+    run.thread = std::thread();
+    run.runPresses = 0;
+    FreeCalculationStorage(run);
+    run.energy = c.project.e1EStart;
+    run.moreCases = 1;
+    run.quitRequested = 0;
+}
+
+void ExitCalculation(EngineContext& c) {
+    RunState& run = c.run;
+    StopWorker(run);
+    run.runPresses = 0;
+    FreeCalculationStorage(run);
+    Release(run.potential);
+    Release(run.effPotential);
+    Release(run.transportMass);
+    Release(run.transportStrength);
+    Release(run.potentialCounts);
+    Release(run.strengthCounts);
+    Release(c.project.regions);
+    Release(c.project.strengths);
+}
+
+int CloseStructureGraphs(EngineContext& c) {
+    return CloseGraphs(c.documents, c.hold, c.run.drawEnabled, GraphSweep::EntireStructureGraphs);
+}
+
+EngineStatus RefreshEntireStructure(EngineContext& c) {
+    Project& p = c.project;
+    RunState& run = c.run;
+    if (!p.hasStructure() || p.regionCount < 3) {
+        return EngineStatus::success();
+    }
+    if (EngineStatus s = BuildFirstPotential(c); !s) {
+        return s;
+    }
+    run.effPotential = run.potential;
+    ApplyRefreshDefaults(p, run);
+    run.energy = p.e1EStart;
+    CloseStructureGraphs(c);
+    run.graphRequest = kRequestEntireStructure;
+    GraphCommandContext commands = GraphCommands(c);
+    NewGraph(commands, kRequestEntireStructure);
+    Release(run.psi1);
+    Release(run.psi2);
+    return FinishCase(c, run.energy);
+}

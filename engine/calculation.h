@@ -1,0 +1,91 @@
+#pragma once
+
+// Run control: Run starts the calculation worker, pauses and resumes it; Quit, the closing of the
+// last graph window and exit end it. The worker visits every case of the sweeps: builds its
+// potential, propagates it, and finishes it (series saved, graphs and packets prepared for the
+// next case). Also the entire-structure refresh that follows every change of the setup.
+
+#include <string>
+
+#include "engine/engine_status.h"
+#include "engine/graph_feed.h"
+#include "engine/run_state.h"
+#include "graphs/document_list.h"
+#include "graphs/graph_commands.h"
+#include "graphs/graph_dialogs.h"
+#include "graphs/worker_hold.h"
+#include "model/project.h"
+
+struct EngineContext;
+
+// The graph commands' hold, over the worker gate of the run state.
+class GateHold : public WorkerHold {
+  public:
+    explicit GateHold(WorkerGate& gate) : gate_(gate) {}
+    void hold() override { gate_.hold(); }
+    void release() override { gate_.release(); }
+
+  private:
+    WorkerGate& gate_;
+};
+
+// Counts the open graph windows (RunState.openGraphs) and ends the calculation when the last one
+// closes; forwards every notice to the desktop's window maker, when there is one.
+class OpenGraphsListener : public DocumentListener {
+  public:
+    explicit OpenGraphsListener(EngineContext& context) : context_(context) {}
+    void documentCreated(CZelDoc& doc) override;
+    void documentClosing(CZelDoc& doc) override;
+    void documentClosed() override;
+    DocumentListener* windows = nullptr;
+
+  private:
+    EngineContext& context_;
+};
+
+// Everything the run control works on: the application's one project, run state and document
+// list, the dialogs the graph commands use, and where series files go.
+struct EngineContext {
+    EngineContext(Project& p, RunState& r, DocumentList& d, GraphDialogs& g,
+                  std::string seriesFolder = "");
+    EngineContext(const EngineContext&) = delete;
+    EngineContext& operator=(const EngineContext&) = delete;
+    ~EngineContext();
+
+    Project& project;
+    RunState& run;
+    DocumentList& documents;
+    GraphDialogs& dialogs;
+    GraphFeedContext feed;
+    GateHold hold;
+    OpenGraphsListener listener;
+    // A refusal the worker met (an unusable case); read after the worker has ended.
+    std::string workerError;
+};
+
+// The graph commands over this context (new graph, open, close).
+GraphCommandContext GraphCommands(EngineContext& context);
+
+// "&Run": the first press builds the first case and starts the worker; then presses pause and
+// resume it. Refused (and nothing started) when the structure or the first packet is unusable.
+EngineStatus OnRun(EngineContext& context);
+// Enabled with an open graph and both structure tables; checked while running.
+bool RunEnabled(const Project& project, const RunState& run);
+bool RunChecked(const RunState& run);
+// "&Quit", also the closing of the last graph window: ends the worker and frees its storage.
+void EndCalculation(EngineContext& context);
+// Program exit: ends a calculation (also a paused one) and frees every engine array.
+void ExitCalculation(EngineContext& context);
+// The worker's body.
+void CalculationThread(EngineContext& context);
+// The end of a case (also before the first one): the packets of the next case at `nextEnergy`
+// (J) when the step counter is 0 (RunState.energy while no calculation runs), then every graph
+// prepared for it. Nothing when no graph is open.
+EngineStatus FinishCase(EngineContext& context, double nextEnergy);
+
+// Rebuilds the grid and the first case after a change of the setup, fills the defaults, replaces
+// the "Entire Structure" graph and builds the first packets. Does nothing without a usable
+// structure; refused when the engine cannot use it.
+EngineStatus RefreshEntireStructure(EngineContext& context);
+// Closes the density graphs tagged "Entire Structure"; returns how many.
+int CloseStructureGraphs(EngineContext& context);
