@@ -254,6 +254,12 @@ void StopWorker(RunState& run) {
 
 }  // namespace
 
+void WaitForWorker(EngineContext& c) {
+    if (c.run.thread.joinable()) {
+        c.run.thread.join();
+    }
+}
+
 void EndCalculation(EngineContext& c) {
     RunState& run = c.run;
     StopWorker(run);

@@ -76,6 +76,9 @@ bool RunChecked(const RunState& run);
 void EndCalculation(EngineContext& context);
 // Program exit: ends a calculation (also a paused one) and frees every engine array.
 void ExitCalculation(EngineContext& context);
+// Waits until the worker has run its last case by itself (a batch run, a test); the calculation
+// then counts as finished until Quit.
+void WaitForWorker(EngineContext& context);
 // The worker's body.
 void CalculationThread(EngineContext& context);
 // The end of a case (also before the first one): the packets of the next case at `nextEnergy`
