@@ -157,6 +157,57 @@ EngineStatus OnRun(EngineContext& c) {
     return EngineStatus::success();
 }
 
+StepHook CalculationStepHook(EngineContext& c) {
+    return [&c] {
+        FeedGraphs(c.project, c.run, c.feed);
+        if (c.run.quitRequested != 0) {
+            c.run.stopped = 1;
+        }
+        c.run.gate.checkpoint();
+    };
+}
+
+EngineStatus RunOneCase(EngineContext& c, const std::vector<CaseValues>& cases, std::size_t k,
+                        const StepHook& afterStep, const std::function<void()>& beforeFinish) {
+    Project& project = c.project;
+    RunState& run = c.run;
+    ApplyCaseValues(cases[k], run);
+    run.caseIndex = ComputeCaseIndex(project, run);
+    EngineStatus status = BuildPotential(project, run);
+    if (status) {
+        status = RunCase(project, run, afterStep);
+    }
+    if (!status) {
+        return status;
+    }
+    if (run.quitRequested != 0) {
+        run.stopped = 1;
+    }
+    if (beforeFinish) {
+        beforeFinish();
+    }
+    // The last case is the last the loops visit: its series stay for viewing and saving.
+    const bool more = k + 1 < cases.size();
+    run.moreCases = more ? 1 : 0;
+    if (more) {
+        run.step = 0;
+    }
+    return FinishCase(c, more ? cases[k + 1].energy : run.energy);
+}
+
+EngineStatus StartCaseAfresh(EngineContext& c, const CaseValues& values) {
+    RunState& run = c.run;
+    ApplyCaseValues(values, run);
+    run.step = 0;
+    run.caseIndex = 0;
+    run.moreCases = 1;
+    run.stopped = 1;
+    if (EngineStatus s = BuildPotential(c.project, run); !s) {
+        return s;
+    }
+    return FinishCase(c, values.energy);
+}
+
 void CalculationThread(EngineContext& c) {
     Project& project = c.project;
     RunState& run = c.run;
@@ -166,13 +217,7 @@ void CalculationThread(EngineContext& c) {
         c.workerError = "The sweeps make more than " + std::to_string(kMaxCases) +
                         " cases; please use fewer values.";
     }
-    const StepHook afterStep = [&] {
-        FeedGraphs(project, run, c.feed);
-        if (run.quitRequested != 0) {
-            run.stopped = 1;
-        }
-        run.gate.checkpoint();
-    };
+    const StepHook afterStep = CalculationStepHook(c);
     using Clock = std::chrono::steady_clock;
     Clock::time_point previous = Clock::now();
     for (std::size_t k = 0; k < cases.size(); ++k) {
@@ -180,27 +225,7 @@ void CalculationThread(EngineContext& c) {
             run.stopped = 1;
             break;
         }
-        ApplyCaseValues(cases[k], run);
-        run.caseIndex = ComputeCaseIndex(project, run);
-        EngineStatus status = BuildPotential(project, run);
-        if (status) {
-            status = RunCase(project, run, afterStep);
-        }
-        if (!status) {
-            c.workerError = status.message;
-            break;
-        }
-        if (run.quitRequested != 0) {
-            run.stopped = 1;
-        }
-        // The last case is the last the loops visit: its series stay for viewing and saving.
-        const bool more = k + 1 < cases.size();
-        run.moreCases = more ? 1 : 0;
-        if (more) {
-            run.step = 0;
-        }
-        status = FinishCase(c, more ? cases[k + 1].energy : run.energy);
-        if (!status) {
+        if (EngineStatus status = RunOneCase(c, cases, k, afterStep, {}); !status) {
             c.workerError = status.message;
             break;
         }

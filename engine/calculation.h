@@ -5,7 +5,12 @@
 // potential, propagates it, and finishes it (series saved, graphs and packets prepared for the
 // next case). Also the entire-structure refresh that follows every change of the setup.
 
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "engine/case_table.h"
+#include "engine/run_case.h"
 
 #include "engine/engine_status.h"
 #include "engine/graph_feed.h"
@@ -81,6 +86,17 @@ void ExitCalculation(EngineContext& context);
 void WaitForWorker(EngineContext& context);
 // The worker's body.
 void CalculationThread(EngineContext& context);
+// What the worker does after every step: the graph feed, then a safe point for holds.
+StepHook CalculationStepHook(EngineContext& context);
+// Case k of `cases` as the worker runs it: its values and potential, the propagation from the
+// packets already built, then the end of the case (series saved, the next case's packets).
+// `beforeFinish`, when given, runs after the last step and before the end of the case.
+EngineStatus RunOneCase(EngineContext& context, const std::vector<CaseValues>& cases, std::size_t k,
+                        const StepHook& afterStep, const std::function<void()>& beforeFinish);
+// Puts a context that holds the grid and the graphs into the state the worker leaves before the
+// case with `values` (its packets built, every graph cleared), so that cases can run separately,
+// side by side, with exactly the results of one calculation.
+EngineStatus StartCaseAfresh(EngineContext& context, const CaseValues& values);
 // The end of a case (also before the first one): the packets of the next case at `nextEnergy`
 // (J) when the step counter is 0 (RunState.energy while no calculation runs), then every graph
 // prepared for it. Nothing when no graph is open.
