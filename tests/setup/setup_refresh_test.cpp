@@ -51,12 +51,13 @@ double norm(const std::vector<std::complex<double>>& psi) {
 
 TEST(SetupRefresh, ANewStructureShowsTheEntireStructureWithItsFirstPacket) {
     Program p;
+    p.project.e2Center = 0;
     p.buildOneBarrier();
     EXPECT_EQ(p.run.gridPoints, 5138);
     EXPECT_EQ(p.structureGraphs(), 1);
     EXPECT_EQ(p.run.openGraphs, 1);
     EXPECT_DOUBLE_EQ(p.project.e1Center, 7000e-10);   // 3000 Å left of the end of region 1
-    EXPECT_DOUBLE_EQ(p.project.e2Center, 1.05e-6);  // set already: not replaced
+    EXPECT_DOUBLE_EQ(p.project.e2Center, 13550e-10);  // 3000 Å right of the transport region
     EXPECT_DOUBLE_EQ(p.project.e1EStep, 0.001 * kEv);
     EXPECT_EQ(p.project.voltStep, 1);
     EXPECT_NEAR(norm(p.run.psi1), 1, 1e-12);
