@@ -4,29 +4,12 @@
 
 #include "engine/project_report.h"
 #include "model/units.h"
+#include "support/one_barrier.h"
 
 namespace {
 
-// The one-barrier structure with the sweeps as the structure refresh leaves them.
 Project reportProject() {
-    Project p;
-    resizeStructureTables(p, 5);
-    const double z[] = {0, 10000, 10200, 10350, 10550, 20550};
-    for (int j = 1; j <= 5; ++j) {
-        p.regions[j] = {z[j], j == 3 ? 0.025 : 0, j == 1 || j == 5 ? 0.0 : 1.0, j == 3 ? 0.025 : 0,
-                        j == 3 ? 0.092 : 0.067};
-        p.strengths[j] = {0.05, 1, 0.05};
-    }
-    p.structureKind = 0;
-    p.e1Center = 7000e-10;
-    p.e1EStart = p.e1EStop = 0.05 * units::kEvToJoules;
-    p.e1EStep = 0.001 * units::kEvToJoules;
-    p.voltStep = 1;
-    p.interaction = 0;
-    p.epStart = p.epStop = 0.0362 * units::kEvToJoules;
-    p.epStep = 0.001 * units::kEvToJoules;
-    p.pulseCenterStart = p.pulseCenterStep = p.pulseCenterStop = 1;
-    return p;
+    return oneBarrierProject();
 }
 
 // Sets the current case to the first value of every sweep.
@@ -71,9 +54,9 @@ TEST(ProjectReport, BeforeAnyCalculationEveryIndexIsOne) {
         "    ",
         "INTERACTION STRENGTH (5 Regions)\t(1/1)",
         "Region: 1   0",
-        "Region: 2   0.05",
-        "Region: 3   0.05",
-        "Region: 4   0.05",
+        "Region: 2   0",
+        "Region: 3   0",
+        "Region: 4   0",
         "Region: 5   0",
         "      ",
         "Total:\t(1/1)",
@@ -141,7 +124,7 @@ TEST(ProjectReport, OptionalLinesFollowTheSettings) {
     p.problem = 1;
     const auto lines = reportAtStart(p);
     EXPECT_TRUE(hasLine(lines, "Electron-Electron Interaction"));
-    EXPECT_TRUE(hasLine(lines, "Localized from 10000 to 10500 Ang"));
+    EXPECT_TRUE(hasLine(lines, "Localized from 10000 to 13550 Ang"));
 
     p.structureKind = 1;
     p.linearRows = 1;
