@@ -12,6 +12,7 @@
 
 #include "engine/calculation.h"
 #include "graphs/graph_kind.h"
+#include "model/project_file.h"
 #include "model/text_file.h"
 #include "model/units.h"
 #include "support/one_barrier.h"
@@ -97,11 +98,18 @@ std::vector<std::string> fileLines(const std::string& path) {
 
 }  // namespace
 
-TEST(Calculation, ABiasSweepWritesOneSeriesFilePerCase) {
+TEST(Calculation, ABiasSweepFromAProjectFileWritesOneSeriesFilePerCase) {
     Calculation c;
-    c.project.voltStart = 0;
-    c.project.voltStep = 0.001;
-    c.project.voltStop = 0.001;
+    {
+        Project saved = oneBarrierProject();
+        saved.voltStart = 0;
+        saved.voltStep = 0.001;
+        saved.voltStop = 0.001;
+        ASSERT_TRUE(writeProject(saved, c.folder.file("sweep.prj")));
+    }
+    ProjectCaseStart start;
+    ASSERT_TRUE(readProject(c.folder.file("sweep.prj"), c.project, start));
+    applyCaseStart(c.run, start);
     c.refresh();
     CZelDoc& charge = c.addRegionGraph(kGraphCharge, 10550, c.gridLengthAng(), 5000, "q");
     c.runToTheEnd();
