@@ -55,10 +55,10 @@ EngineStatus CheckCaseInput(const Project& project, const RunState& run) {
             "The grid needs at least one point in each boundary region and in the transport "
             "region.");
     }
-    if (run.potential.size() < static_cast<std::size_t>(n + 1) ||
-        run.effPotential.size() < static_cast<std::size_t>(n + 1) ||
-        run.transportMass.size() < static_cast<std::size_t>(t + 1) ||
-        run.transportStrength.size() < static_cast<std::size_t>(t + 1)) {
+    if (run.potential.size() < static_cast<std::size_t>(n) + 1 ||
+        run.effPotential.size() < static_cast<std::size_t>(n) + 1 ||
+        run.transportMass.size() < static_cast<std::size_t>(t) + 1 ||
+        run.transportStrength.size() < static_cast<std::size_t>(t) + 1) {
         return EngineStatus::refused("The potential has not been built for this grid.");
     }
     bool massesPositive = project.boundaryMass > 0;
@@ -68,7 +68,7 @@ EngineStatus CheckCaseInput(const Project& project, const RunState& run) {
     if (!massesPositive) {
         return EngineStatus::refused("Every effective mass must be positive.");
     }
-    const auto amplitudes = static_cast<std::size_t>(3 * n + 1);
+    const auto amplitudes = 3 * static_cast<std::size_t>(n) + 1;
     if (run.psi1.size() != amplitudes || (project.problem == 1 && run.psi2.size() != amplitudes)) {
         return EngineStatus::refused("The wavepackets have not been built for this grid.");
     }

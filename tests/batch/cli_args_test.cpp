@@ -4,7 +4,8 @@
 
 namespace {
 
-std::optional<CliCommand> parse(std::vector<std::string> args, std::string* errorOut = nullptr) {
+std::optional<CliCommand> parse(const std::vector<std::string>& args,
+                                std::string* errorOut = nullptr) {
     std::string error;
     auto command = ParseCliArguments(args, error);
     if (errorOut) {

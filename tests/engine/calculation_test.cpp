@@ -149,7 +149,8 @@ TEST(Calculation, CasesRunEnergyOutermostWithTheirValues) {
     ASSERT_EQ(c.starts.size(), 6u);
     for (int k = 0; k < 6; ++k) {
         EXPECT_EQ(c.starts[k].caseIndex, k + 1);
-        EXPECT_NEAR(c.starts[k].energy * units::kJoulesToEv, 0.04 + 0.001 * (k / 2), 1e-12);
+        EXPECT_NEAR(c.starts[k].energy * units::kJoulesToEv,
+                    0.04 + 0.001 * static_cast<double>(k / 2), 1e-12);
         EXPECT_DOUBLE_EQ(c.starts[k].volt, 0.002 * (k % 2));
     }
 }

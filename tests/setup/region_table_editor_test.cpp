@@ -29,7 +29,8 @@ std::vector<double> positions(const Project& p) {
 }
 
 // Edits one row of the first page.
-void editFirstPageRow(SetupHarness& h, int rowOnPage, std::function<void(RegionPageRow&)> edit) {
+void editFirstPageRow(SetupHarness& h, int rowOnPage,
+                      const std::function<void(RegionPageRow&)>& edit) {
     h.dialogs.okWith<RegionPageValues>(
         [=](RegionPageValues& v) { edit(v.rows.at(static_cast<std::size_t>(rowOnPage))); });
 }
