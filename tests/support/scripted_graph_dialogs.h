@@ -50,7 +50,7 @@ class ScriptedGraphDialogs : public ScriptedMessages, public GraphDialogs {
   private:
     template <class Values>
     std::optional<Values> answer(const Values& values) {
-        shown.push_back(DialogReply<Values>{values});
+        shown.emplace_back(std::in_place_type<DialogReply<Values>>, std::optional<Values>(values));
         if (replies.empty()) {
             ADD_FAILURE() << "unexpected graph dialog";
             return std::nullopt;
