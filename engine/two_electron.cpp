@@ -57,19 +57,10 @@ EngineStatus PrepareTwoElectronStep(Project& project, RunState& run) {
     // Vee[u] = (ρ_move[u] + ρ_other[u]) Σ_{v≠u} ρ_other[v] / |u − v| / (M ε dz π 4ε0).
     const double coulomb =
         1 / (m * project.diel * project.dz * constants::pi() * constants::kFourVacuumPermittivity);
-    const double* other0 = solver.blockOther.data();
-    const double* inverseDistance = solver.inverseDistance.data();
+    BlockCoulombSums(solver.coulomb, solver.blockOther.data(), solver.blockPotential.data());
     for (int u = 1; u <= blocks; ++u) {
-        double below = 0;
-        for (int k = 1; k < u; ++k) {
-            below += other0[u - k] * inverseDistance[k];
-        }
-        double above = 0;
-        for (int k = 1; k <= blocks - u; ++k) {
-            above += other0[u + k] * inverseDistance[k];
-        }
         solver.blockPotential[u] =
-            (solver.blockMoving[u] + solver.blockOther[u]) * (below + above) * coulomb;
+            (solver.blockMoving[u] + solver.blockOther[u]) * solver.blockPotential[u] * coulomb;
     }
 
     // Blocks 1..nb − 1 take their own value; the last block and the remainder take Vee[nb].
