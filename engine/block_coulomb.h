@@ -12,7 +12,7 @@
 inline constexpr int kCoulombFftBlocks = 64;
 // The FFT path still sums the distances up to this directly: its error, about the rounding of the
 // total charge, then comes from the small far part of the kernel only.
-inline constexpr int kCoulombNearBlocks = 32;
+inline constexpr int kCoulombNearBlocks = 16;
 
 struct BlockCoulombWork {
     int blocks = 0;

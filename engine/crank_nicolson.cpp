@@ -129,21 +129,30 @@ void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potenti
     const int rightCount = n - iE;
     Complex e{0, 0};
     Complex f{0, 0};
+    // Each link divides the outgoing link by |pivot|² directly, so that the chain from one e to
+    // the next is one multiply-add, one squared norm, one division and one multiplication; the
+    // stored 1/pivot and the chain factor are off that path.
     auto leftLink = [&](int i) {
         const Complex pivot{d[i] + b[i - 1] * e.real(), lambda + b[i - 1] * e.imag()};
-        const Complex inv = reciprocal(pivot);
+        const double pivotNorm = pivot.real() * pivot.real() + pivot.imag() * pivot.imag();
+        const double t = -b[i] / pivotNorm;
+        e = {pivot.real() * t, -pivot.imag() * t};
+        back[i] = e;
+        const double q = 1.0 / pivotNorm;
+        const Complex inv{pivot.real() * q, -pivot.imag() * q};
         inversePivot[i] = inv;
         chain[i] = -b[i - 1] * inv;
-        e = -b[i] * inv;
-        back[i] = e;
     };
     auto rightLink = [&](int i) {
         const Complex pivot{d[i] + b[i] * f.real(), lambda + b[i] * f.imag()};
-        const Complex inv = reciprocal(pivot);
+        const double pivotNorm = pivot.real() * pivot.real() + pivot.imag() * pivot.imag();
+        const double t = -b[i - 1] / pivotNorm;
+        f = {pivot.real() * t, -pivot.imag() * t};
+        back[i] = f;
+        const double q = 1.0 / pivotNorm;
+        const Complex inv{pivot.real() * q, -pivot.imag() * q};
         inversePivot[i] = inv;
         chain[i] = -b[i] * inv;
-        f = -b[i - 1] * inv;
-        back[i] = f;
     };
     const int common = leftCount < rightCount ? leftCount : rightCount;
     for (int k = 0; k < common; ++k) {

@@ -63,15 +63,33 @@ void Fft(const FftTables& tables, double* re, double* im, bool inverse) {
             double* aIm = im + start;
             double* bRe = re + start + half;
             double* bIm = im + start + half;
-            for (int j = 0; j < half; ++j) {
-                const double wRe = wCos[j];
-                const double wIm = sign * wSin[j];
-                const double tRe = wRe * bRe[j] - wIm * bIm[j];
-                const double tIm = wRe * bIm[j] + wIm * bRe[j];
-                bRe[j] = aRe[j] - tRe;
-                bIm[j] = aIm[j] - tIm;
-                aRe[j] += tRe;
-                aIm[j] += tIm;
+            // Two butterflies at a time, all loads before the stores, so that the pair maps
+            // onto vector registers.
+            for (int j = 0; j < half; j += 2) {
+                const double wRe0 = wCos[j];
+                const double wRe1 = wCos[j + 1];
+                const double wIm0 = sign * wSin[j];
+                const double wIm1 = sign * wSin[j + 1];
+                const double aRe0 = aRe[j];
+                const double aRe1 = aRe[j + 1];
+                const double aIm0 = aIm[j];
+                const double aIm1 = aIm[j + 1];
+                const double bRe0 = bRe[j];
+                const double bRe1 = bRe[j + 1];
+                const double bIm0 = bIm[j];
+                const double bIm1 = bIm[j + 1];
+                const double tRe0 = wRe0 * bRe0 - wIm0 * bIm0;
+                const double tRe1 = wRe1 * bRe1 - wIm1 * bIm1;
+                const double tIm0 = wRe0 * bIm0 + wIm0 * bRe0;
+                const double tIm1 = wRe1 * bIm1 + wIm1 * bRe1;
+                bRe[j] = aRe0 - tRe0;
+                bRe[j + 1] = aRe1 - tRe1;
+                bIm[j] = aIm0 - tIm0;
+                bIm[j + 1] = aIm1 - tIm1;
+                aRe[j] = aRe0 + tRe0;
+                aRe[j + 1] = aRe1 + tRe1;
+                aIm[j] = aIm0 + tIm0;
+                aIm[j + 1] = aIm1 + tIm1;
             }
         }
     }
