@@ -96,6 +96,8 @@ void stepBench(benchmark::State& state, Kind kind) {
     project.eeMultiple = 10;
     AllocateSolverStorage(run, kind == Kind::twoElectrons ? run.gridPoints / 10 : 0);
     SetUpCrankNicolson(project, run, run.potential);
+    // As RunCase: both packets start in channel 0 alone.
+    run.solver.sideChannelsZero = {true, true};
     int n = 0;
     for (auto _ : state) {
         run.step = n++;
@@ -104,7 +106,12 @@ void stepBench(benchmark::State& state, Kind kind) {
             PrepareTwoElectronStep(project, run);
         }
         auto& psi = run.solver.movingElectron == 2 ? run.psi2 : run.psi1;
-        CrankNicolsonStep(run, psi, !run.solver.couplings.active);
+        const int electron = run.solver.movingElectron;
+        CrankNicolsonStep(
+            run, psi, !run.solver.couplings.active && run.solver.sideChannelsZero[electron - 1]);
+        if (run.solver.couplings.active) {
+            run.solver.sideChannelsZero[electron - 1] = false;
+        }
         benchmark::DoNotOptimize(psi.data());
     }
     setPerPointCounter(state, run.gridPoints);

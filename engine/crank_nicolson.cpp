@@ -129,21 +129,30 @@ void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potenti
     const int rightCount = n - iE;
     Complex e{0, 0};
     Complex f{0, 0};
+    // Each link divides the outgoing link by |pivot|² directly, so that the chain from one e to
+    // the next is one multiply-add, one squared norm, one division and one multiplication; the
+    // stored 1/pivot and the chain factor are off that path.
     auto leftLink = [&](int i) {
         const Complex pivot{d[i] + b[i - 1] * e.real(), lambda + b[i - 1] * e.imag()};
-        const Complex inv = reciprocal(pivot);
+        const double pivotNorm = pivot.real() * pivot.real() + pivot.imag() * pivot.imag();
+        const double t = -b[i] / pivotNorm;
+        e = {pivot.real() * t, -pivot.imag() * t};
+        back[i] = e;
+        const double q = 1.0 / pivotNorm;
+        const Complex inv{pivot.real() * q, -pivot.imag() * q};
         inversePivot[i] = inv;
         chain[i] = -b[i - 1] * inv;
-        e = -b[i] * inv;
-        back[i] = e;
     };
     auto rightLink = [&](int i) {
         const Complex pivot{d[i] + b[i] * f.real(), lambda + b[i] * f.imag()};
-        const Complex inv = reciprocal(pivot);
+        const double pivotNorm = pivot.real() * pivot.real() + pivot.imag() * pivot.imag();
+        const double t = -b[i - 1] / pivotNorm;
+        f = {pivot.real() * t, -pivot.imag() * t};
+        back[i] = f;
+        const double q = 1.0 / pivotNorm;
+        const Complex inv{pivot.real() * q, -pivot.imag() * q};
         inversePivot[i] = inv;
         chain[i] = -b[i] * inv;
-        f = -b[i - 1] * inv;
-        back[i] = f;
     };
     const int common = leftCount < rightCount ? leftCount : rightCount;
     for (int k = 0; k < common; ++k) {
@@ -250,6 +259,63 @@ double stepChannelZero(RunState& run, Complex* psi) {
     return sumLeft + sumRight;
 }
 
+// Forward sweep of one lead, the three channels side by side (independent chains with the same
+// factors): points first, first + dir, … (count of them), y_i = r_i / D_i + chain_i y_{i−dir},
+// continuing from `state` (0 at a wall). Neighbours beyond the grid are 0.
+void leadForward(const Complex* psi, Complex* y, const double* d, const double* b,
+                 const Complex* inversePivot, const Complex* chain, double lambda, int n, int first,
+                 int count, int dir, Complex* state) {
+    const Complex outside[3] = {};
+    Complex s0 = state[0];
+    Complex s1 = state[1];
+    Complex s2 = state[2];
+    for (int k = 0; k < count; ++k) {
+        const int i = first + dir * k;
+        const Complex* here = psi + at(i, 0);
+        const Complex* left = i > 1 ? here - 3 : outside;
+        const Complex* right = i < n ? here + 3 : outside;
+        const double di = d[i];
+        const double bl = b[i - 1];
+        const double br = b[i];
+        const Complex g = inversePivot[i];
+        const Complex h = chain[i];
+        s0 = mulAdd(mul(rhsRow(lambda, di, here[0], bl, left[0], br, right[0]), g), h, s0);
+        s1 = mulAdd(mul(rhsRow(lambda, di, here[1], bl, left[1], br, right[1]), g), h, s1);
+        s2 = mulAdd(mul(rhsRow(lambda, di, here[2], bl, left[2], br, right[2]), g), h, s2);
+        Complex* out = y + at(i, 0);
+        out[0] = s0;
+        out[1] = s1;
+        out[2] = s2;
+    }
+    state[0] = s0;
+    state[1] = s1;
+    state[2] = s2;
+}
+
+// Back substitution of one lead outwards, three channels side by side: x_i = y_i + e_i x_{i−dir}
+// from `state` (x of the transport point next to the lead); returns Σ |x|² of the lead.
+double leadBack(Complex* psi, const Complex* y, const Complex* back, int first, int count, int dir,
+                const Complex* state) {
+    Complex x0 = state[0];
+    Complex x1 = state[1];
+    Complex x2 = state[2];
+    double sum = 0;
+    for (int k = 0; k < count; ++k) {
+        const int i = first + dir * k;
+        const Complex e = back[i];
+        const Complex* in = y + at(i, 0);
+        x0 = mulAdd(in[0], e, x0);
+        x1 = mulAdd(in[1], e, x1);
+        x2 = mulAdd(in[2], e, x2);
+        Complex* out = psi + at(i, 0);
+        out[0] = x0;
+        out[1] = x1;
+        out[2] = x2;
+        sum += norm2(x0) + norm2(x1) + norm2(x2);
+    }
+    return sum;
+}
+
 // All three channels: leads channel by channel with the factors of the case, the transport
 // region by 3 × 3 block elimination with this step's couplings.
 double stepAllChannels(RunState& run, Complex* psi) {
@@ -274,34 +340,11 @@ double stepAllChannels(RunState& run, Complex* psi) {
                       psiAt(i + 1, c));
     };
 
-    // Forward sweeps through both leads, interleaved, three channels each.
-    const int leftCount = iS - 1;
-    const int rightCount = n - iE;
-    const int common = leftCount < rightCount ? leftCount : rightCount;
+    // Forward sweeps through both leads; the three channels of each are independent chains.
     Complex yl[3] = {zero, zero, zero};
     Complex yr[3] = {zero, zero, zero};
-    auto leftLink = [&](int i) {
-        for (int c = 0; c < 3; ++c) {
-            yl[c] = mulAdd(mul(rhsAt(i, c), inversePivot[i]), chain[i], yl[c]);
-            y[at(i, c)] = yl[c];
-        }
-    };
-    auto rightLink = [&](int m) {
-        for (int c = 0; c < 3; ++c) {
-            yr[c] = mulAdd(mul(rhsAt(m, c), inversePivot[m]), chain[m], yr[c]);
-            y[at(m, c)] = yr[c];
-        }
-    };
-    for (int k = 0; k < common; ++k) {
-        leftLink(1 + k);
-        rightLink(n - k);
-    }
-    for (int i = 1 + common; i <= leftCount; ++i) {
-        leftLink(i);
-    }
-    for (int m = n - common; m > iE; --m) {
-        rightLink(m);
-    }
+    leadForward(psi, y, d, b, inversePivot, chain, lambda, n, 1, iS - 1, 1, yl);
+    leadForward(psi, y, d, b, inversePivot, chain, lambda, n, n, n - iE, -1, yr);
 
     // Transport region: x(i) = Y(i) + F(i) x(i + 1), with x(iS − 1) = y + e_{iS−1} x(iS).
     Block3 previousFill{};
@@ -380,35 +423,11 @@ double stepAllChannels(RunState& run, Complex* psi) {
         }
     }
 
-    // Back substitution outwards through both leads, interleaved.
-    Complex xl[3] = {psi[at(iS, 0)], psi[at(iS, 1)], psi[at(iS, 2)]};
-    Complex xr[3] = {psi[at(iE, 0)], psi[at(iE, 1)], psi[at(iE, 2)]};
-    double sumLeft = 0;
-    double sumRight = 0;
-    auto leftBack = [&](int i) {
-        for (int c = 0; c < 3; ++c) {
-            xl[c] = mulAdd(y[at(i, c)], back[i], xl[c]);
-            psi[at(i, c)] = xl[c];
-            sumLeft += norm2(xl[c]);
-        }
-    };
-    auto rightBack = [&](int m) {
-        for (int c = 0; c < 3; ++c) {
-            xr[c] = mulAdd(y[at(m, c)], back[m], xr[c]);
-            psi[at(m, c)] = xr[c];
-            sumRight += norm2(xr[c]);
-        }
-    };
-    for (int k = 0; k < common; ++k) {
-        leftBack(iS - 1 - k);
-        rightBack(iE + 1 + k);
-    }
-    for (int i = iS - 1 - common; i >= 1; --i) {
-        leftBack(i);
-    }
-    for (int m = iE + 1 + common; m <= n; ++m) {
-        rightBack(m);
-    }
+    // Back substitution outwards through both leads.
+    const Complex xl[3] = {psi[at(iS, 0)], psi[at(iS, 1)], psi[at(iS, 2)]};
+    const Complex xr[3] = {psi[at(iE, 0)], psi[at(iE, 1)], psi[at(iE, 2)]};
+    const double sumLeft = leadBack(psi, y, back, iS - 1, iS - 1, -1, xl);
+    const double sumRight = leadBack(psi, y, back, iE + 1, n - iE, 1, xr);
     return sum + sumLeft + sumRight;
 }
 

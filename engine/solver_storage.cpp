@@ -47,10 +47,7 @@ void AllocateSolverStorage(RunState& run, int blockCount) {
         resizeFresh(solver.blockMoving, blockCount + 1);
         resizeFresh(solver.blockOther, blockCount + 1);
         resizeFresh(solver.blockPotential, blockCount + 1);
-        resizeFresh(solver.inverseDistance, blockCount);
-        for (int k = 1; k < blockCount; ++k) {
-            solver.inverseDistance[k] = 1.0 / k;
-        }
+        PrepareBlockCoulomb(blockCount, solver.coulomb);
         solver.blockCount = blockCount;
     }
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/block_coulomb.h"
+
 // The couplings of one time step at every transport point j = 1..T ([T+1] each): P01, P02, P10,
 // P20 at the start τ of the step (right-hand side) and, with the sign reversed, at its end τ + dt
 // (added to the matrix).
@@ -54,8 +56,10 @@ struct SolverStorage {
 
     CouplingTables couplings;
 
-    // Two-electron problem: block charges (C) and the block potential (J), [nb+1]; 1/k, k < nb.
-    std::vector<double> blockMoving, blockOther, blockPotential, inverseDistance;
+    // Two-electron problem: block charges (C) and the block potential (J), [nb+1], and the work
+    // of the block Coulomb sums.
+    std::vector<double> blockMoving, blockOther, blockPotential;
+    BlockCoulombWork coulomb;
 
     // Channels 1 and 2 of psi1 / psi2 are exactly 0 and no coupling has acted since: the step
     // then moves channel 0 alone.

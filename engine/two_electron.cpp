@@ -8,16 +8,41 @@
 
 namespace {
 
-// weight × e × Σ |ψ|² over the three channels of every point of each block.
+// weight × e × Σ |ψ|² over the three channels of every point of each block; with
+// `channelZeroOnly` channels 1 and 2 are known to be 0 and are not read. Independent partial sums
+// (per channel, or per even and odd point) keep the additions from waiting on each other.
 void blockCharges(const std::vector<std::complex<double>>& psi, int blockSize, int blocks,
-                  double weight, std::vector<double>& charge) {
+                  double weight, bool channelZeroOnly, std::vector<double>& charge) {
     const double scale = weight * constants::kElementaryCharge;
+    const std::complex<double>* amplitudes = psi.data();
     for (int u = 1; u <= blocks; ++u) {
+        const int first = (u - 1) * blockSize + 1;
+        const int last = u * blockSize;
         double sum = 0;
-        const int first = 3 * (u - 1) * blockSize + 1;
-        const int last = 3 * u * blockSize;
-        for (int k = first; k <= last; ++k) {
-            sum += psi[k].real() * psi[k].real() + psi[k].imag() * psi[k].imag();
+        if (channelZeroOnly) {
+            double even = 0;
+            double odd = 0;
+            int i = first;
+            for (; i + 1 <= last; i += 2) {
+                const std::complex<double> a = amplitudes[3 * (i - 1) + 1];
+                const std::complex<double> b = amplitudes[3 * i + 1];
+                even += a.real() * a.real() + a.imag() * a.imag();
+                odd += b.real() * b.real() + b.imag() * b.imag();
+            }
+            if (i == last) {
+                const std::complex<double> a = amplitudes[3 * (i - 1) + 1];
+                even += a.real() * a.real() + a.imag() * a.imag();
+            }
+            sum = even + odd;
+        } else {
+            double channel[3] = {0, 0, 0};
+            for (int i = first; i <= last; ++i) {
+                for (int c = 0; c < 3; ++c) {
+                    const std::complex<double> a = amplitudes[3 * (i - 1) + 1 + c];
+                    channel[c] += a.real() * a.real() + a.imag() * a.imag();
+                }
+            }
+            sum = channel[0] + channel[1] + channel[2];
         }
         charge[u] = scale * sum;
     }
@@ -51,25 +76,20 @@ EngineStatus PrepareTwoElectronStep(Project& project, RunState& run) {
     const double secondWeight = project.localizedElectrons;
     const std::vector<std::complex<double>>& moving = firstMoves ? run.psi1 : run.psi2;
     const std::vector<std::complex<double>>& other = firstMoves ? run.psi2 : run.psi1;
-    blockCharges(moving, m, blocks, firstMoves ? 1.0 : secondWeight, solver.blockMoving);
-    blockCharges(other, m, blocks, firstMoves ? secondWeight : 1.0, solver.blockOther);
+    const bool movingZeroOnly = solver.sideChannelsZero[firstMoves ? 0 : 1];
+    const bool otherZeroOnly = solver.sideChannelsZero[firstMoves ? 1 : 0];
+    blockCharges(moving, m, blocks, firstMoves ? 1.0 : secondWeight, movingZeroOnly,
+                 solver.blockMoving);
+    blockCharges(other, m, blocks, firstMoves ? secondWeight : 1.0, otherZeroOnly,
+                 solver.blockOther);
 
     // Vee[u] = (ρ_move[u] + ρ_other[u]) Σ_{v≠u} ρ_other[v] / |u − v| / (M ε dz π 4ε0).
     const double coulomb =
         1 / (m * project.diel * project.dz * constants::pi() * constants::kFourVacuumPermittivity);
-    const double* other0 = solver.blockOther.data();
-    const double* inverseDistance = solver.inverseDistance.data();
+    BlockCoulombSums(solver.coulomb, solver.blockOther.data(), solver.blockPotential.data());
     for (int u = 1; u <= blocks; ++u) {
-        double below = 0;
-        for (int k = 1; k < u; ++k) {
-            below += other0[u - k] * inverseDistance[k];
-        }
-        double above = 0;
-        for (int k = 1; k <= blocks - u; ++k) {
-            above += other0[u + k] * inverseDistance[k];
-        }
         solver.blockPotential[u] =
-            (solver.blockMoving[u] + solver.blockOther[u]) * (below + above) * coulomb;
+            (solver.blockMoving[u] + solver.blockOther[u]) * solver.blockPotential[u] * coulomb;
     }
 
     // Blocks 1..nb − 1 take their own value; the last block and the remainder take Vee[nb].

@@ -1,0 +1,38 @@
+#pragma once
+
+// The Coulomb sums of the two-electron blocks, S[u] = Σ_{v≠u} q[v] / |u − v| for u = 1..nb:
+// a convolution with the kernel 1/|d|, summed directly for few blocks and by FFT (O(nb log nb))
+// for many. The work arrays are sized once per block count; the sums allocate nothing.
+
+#include <vector>
+
+#include "engine/fft.h"
+
+// From this many blocks on, the FFT is faster than the direct sum.
+inline constexpr int kCoulombFftBlocks = 64;
+// The FFT path still sums the distances up to this directly: its error, about the rounding of the
+// total charge, then comes from the small far part of the kernel only.
+inline constexpr int kCoulombNearBlocks = 16;
+
+struct BlockCoulombWork {
+    int blocks = 0;
+    std::vector<double> inverseDistance;  // 1/k, k = 1..nb − 1 (entry 0 is 0)
+    // FFT path: circular convolution of length L = 2H ≥ 2 nb − 1 through a complex FFT of H.
+    FftTables fft;                       // size H
+    std::vector<double> kernel;          // real spectrum of the kernel / H, k = 0..H
+    std::vector<double> halfCos;         // cos(2π k / L), k = 0..H
+    std::vector<double> halfSin;         // sin(2π k / L), k = 0..H
+    std::vector<double> re, im;          // [H]
+    std::vector<double> specRe, specIm;  // [H + 1]
+};
+
+// Sizes `work` for `blocks` blocks (does nothing when it already fits).
+void PrepareBlockCoulomb(int blocks, BlockCoulombWork& work);
+
+// sums[u] = Σ_{v≠u} charge[v] / |u − v|, u = 1..nb (arrays 1-based, [nb + 1]); picks the
+// faster of the two ways below.
+void BlockCoulombSums(BlockCoulombWork& work, const double* charge, double* sums);
+
+// The direct O(nb²) sum and the FFT convolution, for any block count.
+void BlockCoulombSumsDirect(const BlockCoulombWork& work, const double* charge, double* sums);
+void BlockCoulombSumsFft(BlockCoulombWork& work, const double* charge, double* sums);
