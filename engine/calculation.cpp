@@ -119,12 +119,16 @@ GraphCommandContext GraphCommands(EngineContext& c) {
                                [&c] { return MakeGraphRunInfo(c.project, c.run); }};
 }
 
-bool RunEnabled(const Project& project, const RunState& run) {
-    return run.openGraphs != 0 && project.hasStructure();
+CommandState OnUpdateRun(const Project& project, const RunState& run) {
+    return {run.openGraphs != 0 && project.hasStructure(), run.runPresses % 2 == 1};
 }
 
-bool RunChecked(const RunState& run) {
-    return run.runPresses % 2 == 1;
+CommandState OnUpdateQuit(const RunState& run) {
+    return {run.stopped == 0, false};
+}
+
+void OnQuit(EngineContext& context) {
+    EndCalculation(context);
 }
 
 EngineStatus OnRun(EngineContext& c) {

@@ -74,10 +74,19 @@ GraphCommandContext GraphCommands(EngineContext& context);
 // "&Run": the first press builds the first case and starts the worker; then presses pause and
 // resume it. Refused (and nothing started) when the structure or the first packet is unusable.
 EngineStatus OnRun(EngineContext& context);
-// Enabled with an open graph and both structure tables; checked while running.
-bool RunEnabled(const Project& project, const RunState& run);
-bool RunChecked(const RunState& run);
-// "&Quit", also the closing of the last graph window: ends the worker and frees its storage.
+// Whether a menu command is offered and whether it shows its check mark.
+struct CommandState {
+    bool enabled = false;
+    bool checked = false;
+};
+// Run is enabled with an open graph and both structure tables, checked while running (an odd
+// number of presses).
+CommandState OnUpdateRun(const Project& project, const RunState& run);
+// "&Quit": enabled while a calculation exists.
+CommandState OnUpdateQuit(const RunState& run);
+void OnQuit(EngineContext& context);
+// The body of Quit, also run when the last graph window closes: ends the worker and frees its
+// storage.
 void EndCalculation(EngineContext& context);
 // Program exit: ends a calculation (also a paused one) and frees every engine array.
 void ExitCalculation(EngineContext& context);

@@ -219,10 +219,10 @@ struct LongCalculation : Calculation {
 TEST(RunControlThreads, RunStartsPausesAndResumes) {
     LongCalculation c;
     ASSERT_TRUE(OnRun(c.context));
-    EXPECT_TRUE(RunChecked(c.run));
+    EXPECT_TRUE(OnUpdateRun(c.project, c.run).checked);
     c.waitForSteps(5);
     ASSERT_TRUE(OnRun(c.context));  // pause
-    EXPECT_FALSE(RunChecked(c.run));
+    EXPECT_FALSE(OnUpdateRun(c.project, c.run).checked);
     EXPECT_TRUE(c.run.gate.parked());
     const int step = c.run.step;
     const int caseIndex = c.run.caseIndex;
@@ -230,15 +230,17 @@ TEST(RunControlThreads, RunStartsPausesAndResumes) {
     EXPECT_EQ(c.run.step, step);
     EXPECT_EQ(c.run.caseIndex, caseIndex);
     ASSERT_TRUE(OnRun(c.context));  // resume
-    EXPECT_TRUE(RunChecked(c.run));
+    EXPECT_TRUE(OnUpdateRun(c.project, c.run).checked);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (c.run.step == step && c.run.caseIndex == caseIndex &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::yield();
     }
     EXPECT_TRUE(c.run.step != step || c.run.caseIndex != caseIndex);
-    EndCalculation(c.context);
+    EXPECT_TRUE(OnUpdateQuit(c.run).enabled);
+    OnQuit(c.context);
     EXPECT_EQ(c.run.stopped, 1);
+    EXPECT_FALSE(OnUpdateQuit(c.run).enabled);
     EXPECT_EQ(c.run.runPresses, 0);
     EXPECT_TRUE(c.run.psi1.empty());
     EXPECT_EQ(c.run.energy, c.project.e1EStart);
@@ -266,7 +268,7 @@ TEST(RunControlThreads, ClosingTheLastGraphEndsTheCalculation) {
     EXPECT_EQ(c.run.openGraphs, 0);
     EXPECT_FALSE(c.run.thread.joinable());
     EXPECT_EQ(c.run.runPresses, 0);
-    EXPECT_FALSE(RunEnabled(c.project, c.run));
+    EXPECT_FALSE(OnUpdateRun(c.project, c.run).enabled);
 }
 
 TEST(RunControlThreads, GraphsOpenWhileTheWorkerRuns) {
