@@ -117,14 +117,16 @@ bool RefreshGraphsAfterCase(const Project& project, RunState& run, CZelDoc& doc,
         }
         // Points trunc(from / dz + 0.5) + 1 .. trunc(to / dz + 0.5): the whole packet, all three
         // channels, whatever component the graph selects.
-        const PointRange range = GraphGridRange(project, doc.m_dFrom, doc.m_dTo);
-        const std::size_t count = static_cast<std::size_t>(range.count());
-        doc.m_pDensity.assign(count, 0.0);
-        if (doc.m_pPotential.size() < count) {
-            doc.m_pPotential.resize(count, 0.0);
+        const GridRange range = DensityGridRange(doc.m_dFrom, doc.m_dTo, project.dz);
+        const long long count = std::min(range.count(), kMaxGraphValues);
+        doc.m_pDensity.assign(static_cast<std::size_t>(count), 0.0);
+        if (static_cast<long long>(doc.m_pPotential.size()) < count) {
+            doc.m_pPotential.resize(static_cast<std::size_t>(count), 0.0);
         }
-        if (count > 0) {
-            DensityProfile(run, 1, kComponentTotal, range.first, range.last, doc.m_pDensity,
+        // Only a range that meets the grid holds density (and fits an int).
+        if (count > 0 && range.first <= run.gridPoints && range.first + count - 1 >= 1) {
+            DensityProfile(run, 1, kComponentTotal, static_cast<int>(range.first),
+                           static_cast<int>(range.first + count - 1), doc.m_pDensity,
                            doc.m_pPotential);
         }
         return true;
