@@ -158,11 +158,12 @@ Outcome loadArrays(const FileHeader& h, WordStream& data, const GraphRunInfo& ru
         }
         out.density.assign(static_cast<std::size_t>(points), 0.0);
         out.potential.assign(static_cast<std::size_t>(points), 0.0);
-        if (read > 0) {
+        // Source lines are limited to those the header promises; lines the file lacks read as 0.
+        if (lines > 0) {
             const double ratio = run.dz / (h.fileStep * units::kAngstromToMetres);
             for (long long k = 0; k < points; ++k) {
                 const long long line =
-                    std::min(read - 1, sourceIndex(static_cast<double>(k) * ratio));
+                    std::min(lines - 1, sourceIndex(static_cast<double>(k) * ratio));
                 out.density[static_cast<std::size_t>(k)] = density[static_cast<std::size_t>(line)];
                 out.potential[static_cast<std::size_t>(k)] =
                     potential[static_cast<std::size_t>(line)];
@@ -198,9 +199,10 @@ Outcome loadArrays(const FileHeader& h, WordStream& data, const GraphRunInfo& ru
     }
     out.series.assign(static_cast<std::size_t>(std::max(0LL, samples + 1)), 0.0);
     const double ratio = run.dt / (h.fileStep * units::kFemtosecondsToSeconds);
+    // As for density lines: samples the file lacks read as 0.
     for (long long i = 1; i <= samples; ++i) {
         const long long sample =
-            std::max(1LL, std::min(read, sourceIndex(static_cast<double>(i) * ratio)));
+            std::max(1LL, std::min(fileSamples, sourceIndex(static_cast<double>(i) * ratio)));
         if (sample <= fileSamples) {
             out.series[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(sample)];
         }

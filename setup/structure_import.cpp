@@ -1,5 +1,6 @@
 #include "setup/structure_import.h"
 
+#include "engine/grid.h"
 #include "model/text_file.h"
 #include "setup/linear_rows_editor.h"
 #include "setup/region_table_editor.h"
@@ -32,16 +33,19 @@ bool importRegionTable(SetupContext& context, const StructureTable& table) {
         regions[static_cast<std::size_t>(i)] = Region{r[1], r[2], r[3], r[4], r[5]};
         strengths[static_cast<std::size_t>(i)] = RegionStrength{r[6], r[7], r[8]};
     }
-    if (count < 3 || countRegionTableFaults(regions, count) > 0 ||
-        countStrengthFaults(strengths, count) > 0) {
+    // The editor's checks do not cover everything the engine needs (region 1 must end right of
+    // 0 Å, for one), so the table must also pass the engine's own check before it is taken.
+    Project candidate = context.project;
+    candidate.structureKind = 0;
+    candidate.regionCount = count;
+    candidate.regions = std::move(regions);
+    candidate.strengths = std::move(strengths);
+    if (count < 3 || countRegionTableFaults(candidate.regions, count) > 0 ||
+        countStrengthFaults(candidate.strengths, count) > 0 || !CheckStructure(candidate)) {
         context.dialogs.message(kRefusedTableMessage);
         return false;
     }
-    Project& project = context.project;
-    project.structureKind = 0;
-    project.regionCount = count;
-    project.regions = std::move(regions);
-    project.strengths = std::move(strengths);
+    context.project = std::move(candidate);
     return true;
 }
 
