@@ -34,9 +34,17 @@ bool parseNumber(std::string_view word, double& value) {
     return in.readReal(value) && in.atEnd();
 }
 
+// The start of a word for a message; bytes that are not printable text show as '?'.
 std::string quoted(std::string_view word) {
     constexpr std::size_t kShown = 20;
-    return "\"" + std::string(word.substr(0, kShown)) + (word.size() > kShown ? "...\"" : "\"");
+    std::string shown(word.substr(0, kShown));
+    for (char& c : shown) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            c = '?';
+        }
+    }
+    return "\"" + shown + (word.size() > kShown ? "...\"" : "\"");
 }
 
 }  // namespace

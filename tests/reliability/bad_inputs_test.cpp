@@ -23,6 +23,16 @@
 
 namespace {
 
+// A word as a message shows it: control bytes as '?'.
+std::string shownInMessage(std::string word) {
+    for (char& c : word) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = '?';
+        }
+    }
+    return word;
+}
+
 enum class Reader { ProjectFile, GraphFile, Import };
 
 // What a document shows; compared before and after a read.
@@ -330,7 +340,7 @@ std::vector<BadInput> badInputs() {
         {"import: binary garbage",
          Reader::Import,
          garbage,
-         notImported("holds \"" + garbage.substr(0, garbage.find('\t')) +
+         notImported("holds \"" + shownInMessage(garbage.substr(0, garbage.find('\t'))) +
                      "\" in record 1, which is not a number"),
          {}},
         {"import: truncated header",
