@@ -15,7 +15,7 @@ Project doubleBarrierProject(double energyStartEv, double energyStopEv) {
     p.dz = 4 * units::kAngstromToMetres;
     p.dt = 5 * units::kFemtosecondsToSeconds;
     p.structureKind = 0;
-    const double z[] = {0, 3000, 3100, 3112, 3162, 3174, 3274, 6274};
+    const double z[] = {0, 6000, 6100, 6120, 6168, 6188, 6288, 12288};
     const double v[] = {0, 0, 0, 0.3, 0, 0.3, 0, 0};
     resizeStructureTables(p, 7);
     for (int r = 1; r <= 7; ++r) {
@@ -23,8 +23,8 @@ Project doubleBarrierProject(double energyStartEv, double energyStopEv) {
         p.regions[r] = Region{z[r], v[r], inner ? 1.0 : 0.0, v[r], 0.067};
         p.strengths[r] = RegionStrength{0, inner ? 1.0 : 0.0, 0};
     }
-    p.e1Center = 1500 * units::kAngstromToMetres;
-    p.e1Width = 250 * units::kAngstromToMetres;
+    p.e1Center = 3000 * units::kAngstromToMetres;
+    p.e1Width = 600 * units::kAngstromToMetres;
     p.e1EStart = energyStartEv * units::kEvToJoules;
     p.e1EStep = 0.001 * units::kEvToJoules;
     p.e1EStop = energyStopEv * units::kEvToJoules;

@@ -1,8 +1,8 @@
 #pragma once
 
-// Small projects for the command-line tests: a resonant double barrier on a short grid (1569
-// points at 4 Å, no scattering strength, so a case takes about a hundred cheap steps), and a way
-// to call the program and read what it wrote.
+// A small project for the command-line tests, a resonant double barrier on a short grid (3072
+// points at 4 Å, no scattering strength, so a case takes a few hundred cheap steps), and a way to
+// call the program and read what it wrote.
 
 #include <map>
 #include <string>
@@ -10,9 +10,9 @@
 
 #include "model/project.h"
 
-//   regions (Å):  3000 | 3100 | 3112 | 3162 | 3174 | 3274 | 6274
+//   regions (Å):  6000 | 6100 | 6120 | 6168 | 6188 | 6288 | 12288
 //   potential:    0      0      0.3    0      0.3    0      0      eV
-//   mass 0.067 me everywhere; packet centre 1500 Å, width 250 Å, moving right.
+//   mass 0.067 me everywhere; packet centre 3000 Å, width 600 Å, moving right.
 Project doubleBarrierProject(double energyStartEv, double energyStopEv);
 
 // Writes `project` as a project file under `path`.

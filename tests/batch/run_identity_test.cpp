@@ -20,8 +20,8 @@ std::string sweepProject(const TempDir& dir) {
 }
 
 const std::vector<std::string> kGraphs = {
-    "--charge",   "3274:6274:2000:q",           "--current", "3274:2000:j",
-    "--spectrum", "0:0.3:60:5:2:transmitted:f", "--center",  "0:6274:2000:c"};
+    "--charge",   "6288:12288:2000:q",          "--current", "6288:2000:j",
+    "--spectrum", "0:0.3:60:5:2:transmitted:f", "--center",  "0:12288:2000:c"};
 
 std::vector<std::string> runArgs(const std::string& project, const std::string& out,
                                  std::vector<std::string> extra) {
@@ -40,10 +40,10 @@ std::map<std::string, std::string> desktopFiles(const std::string& project,
     Session s(source, folder);
     EXPECT_TRUE(OpenSession(s, error)) << error;
     std::vector<CliGraph> graphs(4);
-    graphs[0] = {1, 3274, 6274, 2000, 3, 0, 0, 2, "q"};
-    graphs[1] = {2, 3274, 0, 2000, 3, 0, 0, 2, "j"};
+    graphs[0] = {1, 6288, 12288, 2000, 3, 0, 0, 2, "q"};
+    graphs[1] = {2, 6288, 0, 2000, 3, 0, 0, 2, "j"};
     graphs[2] = {3, 0, 0.3, 5, 3, 60, 2, 2, "f"};
-    graphs[3] = {4, 0, 6274, 2000, 3, 0, 0, 2, "c"};
+    graphs[3] = {4, 0, 12288, 2000, 3, 0, 0, 2, "c"};
     EXPECT_TRUE(MakeGraphs(s, graphs, error)) << error;
     const EngineStatus status = OnRun(s.context);
     EXPECT_TRUE(status) << status.message;
