@@ -1,0 +1,36 @@
+#pragma once
+
+// Runs the cases of a calculation on one or more workers. Each worker owns a whole session
+// (project, run state, graphs) and runs each of its cases from a fresh start, so every case
+// gives exactly the files and values the desktop's one worker gives it, in any order, on any
+// number of workers.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "batch/progress.h"
+#include "batch/session.h"
+#include "batch/summary.h"
+#include "engine/case_table.h"
+
+struct CasePlan {
+    std::vector<CaseValues> cases;      // every case of the calculation, in the loops' order
+    std::vector<int> numbers;           // their case numbers (RunState.caseIndex)
+    std::vector<std::size_t> selected;  // positions in `cases` to run, in order
+};
+
+// Every case of the session's project and those numbered firstCase..lastCase (all of them when
+// firstCase is 0). Fails when the sweeps make too many cases or none is in the range.
+bool PlanCases(Session& session, int firstCase, int lastCase, CasePlan& plan, std::string& error);
+
+// Opens one more worker's session, or fails with a message.
+using SessionMaker = std::function<std::unique_ptr<Session>(std::string& error)>;
+
+// Runs the selected cases on `jobs` workers: `first` is one of them (on the calling thread), the
+// others are made with `makeSession` on their own threads. rows[i][j] receives the summary row of
+// selected case i for tagged graph j. On the first failure the workers take no further case and
+// the call returns false with the message.
+bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& plan, int jobs,
+              Progress& progress, std::vector<std::vector<SummaryRow>>& rows, std::string& error);

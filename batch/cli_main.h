@@ -1,0 +1,9 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The whole program behind `zelmora-cli ARGS...`: output on `out`, progress and failures on
+// `err`. Returns the exit status: 0, or 1 after one line that says what failed.
+int CliMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

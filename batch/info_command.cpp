@@ -1,0 +1,22 @@
+#include "batch/info_command.h"
+
+#include "batch/session.h"
+#include "engine/project_report.h"
+
+int InfoCommand(const CliInfo& options, std::ostream& out, std::ostream& err) {
+    std::string error;
+    ProjectSource source;
+    if (!ReadProjectSource(options.project, source, error)) {
+        err << "zelmora-cli: " << error << "\n";
+        return 1;
+    }
+    Session session(source, "");
+    if (!OpenSession(session, error)) {
+        err << "zelmora-cli: " << error << "\n";
+        return 1;
+    }
+    for (const std::string& line : ProjectReportLines(session.project, session.run)) {
+        out << line << "\n";
+    }
+    return 0;
+}

@@ -1,0 +1,90 @@
+#include "batch/session.h"
+
+#include "engine/grid.h"
+#include "graphs/graph_kind.h"
+
+bool ReadProjectSource(const std::string& path, ProjectSource& source, std::string& error) {
+    source.path = path;
+    if (!readProject(path, source.project, source.caseStart)) {
+        error = path + ": cannot read this project file (missing, unreadable or malformed)";
+        return false;
+    }
+    return true;
+}
+
+Session::Session(const ProjectSource& source, const std::string& seriesFolder)
+    : project(source.project), context(project, run, documents, dialogs, seriesFolder) {
+    applyCaseStart(run, source.caseStart);
+    project.title = titleFromFileName(source.path);
+}
+
+bool OpenSession(Session& s, std::string& error) {
+    if (!s.project.hasStructure()) {
+        error = s.project.title + ": the project holds no quantum structure";
+        return false;
+    }
+    if (EngineStatus status = BuildGrid(s.project, s.run); !status) {
+        error = status.message;
+        return false;
+    }
+    if (EngineStatus status = RefreshEntireStructure(s.context); !status) {
+        error = status.message;
+        return false;
+    }
+    if (!s.dialogs.messages.empty()) {
+        error = s.dialogs.firstMessage();
+        return false;
+    }
+    return true;
+}
+
+std::string GraphKindName(int kind) {
+    switch (kind) {
+        case kGraphDensity:
+            return "density graph";
+        case kGraphCharge:
+            return "charge graph";
+        case kGraphCurrent:
+            return "current graph";
+        case kGraphSpectrum:
+            return "spectrum graph";
+        case kGraphCentre:
+            return "centre-of-charge graph";
+        default:
+            return "graph";
+    }
+}
+
+namespace {
+
+bool MakeGraph(Session& s, int kind, std::string& error) {
+    s.run.graphRequest = kind;
+    GraphCommandContext commands = GraphCommands(s.context);
+    CZelDoc& doc = NewGraph(commands, kind);
+    if (!s.dialogs.messages.empty()) {
+        error = GraphKindName(kind) + ": " + s.dialogs.firstMessage();
+        return false;
+    }
+    if (isGraphKind(doc.m_nKind) && doc.m_nKind != kGraphDensity && !doc.m_szTag.empty()) {
+        s.tagged.push_back(&doc);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool MakeGraphs(Session& s, const std::vector<CliGraph>& graphs, std::string& error) {
+    if (graphs.empty()) {
+        s.dialogs.graph.reset();
+        s.dialogs.defaultSeriesName = s.project.title;
+        return MakeGraph(s, kGraphCharge, error);
+    }
+    for (const CliGraph& g : graphs) {
+        s.dialogs.graph = g;
+        if (!MakeGraph(s, g.kind, error)) {
+            return false;
+        }
+    }
+    s.dialogs.graph.reset();
+    return true;
+}

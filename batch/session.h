@@ -1,0 +1,47 @@
+#pragma once
+
+// One project opened as Open Project opens it, with its own run state, graph documents and
+// dialogs: the desktop program's one calculation, made as many times as a batch run has workers.
+
+#include <string>
+#include <vector>
+
+#include "batch/batch_dialogs.h"
+#include "batch/cli_args.h"
+#include "engine/calculation.h"
+#include "graphs/document_list.h"
+#include "model/project_file.h"
+
+// A project file as read, before the grid and the refresh.
+struct ProjectSource {
+    std::string path;
+    Project project;
+    ProjectCaseStart caseStart;
+};
+
+// Reads the project file; on failure returns false with one line in `error`.
+bool ReadProjectSource(const std::string& path, ProjectSource& source, std::string& error);
+
+struct Session {
+    Session(const ProjectSource& source, const std::string& seriesFolder);
+
+    Project project;
+    RunState run;
+    DocumentList documents;
+    BatchDialogs dialogs;
+    EngineContext context;
+    // The graphs with a series name, in the order they were made.
+    std::vector<CZelDoc*> tagged;
+};
+
+// The rest of Open Project: the title from the file name, the grid, the entire-structure
+// refresh. On a refusal returns false with the engine's message in `error`.
+bool OpenSession(Session& session, std::string& error);
+
+// Makes the graphs through the new-graph commands, their dialogs answered from `graphs`; with no
+// graph asked for, one transmitted-charge graph with the dialog's defaults, named after the
+// project. Any message of the dialogs' checks is a failure (false, `error` says which).
+bool MakeGraphs(Session& session, const std::vector<CliGraph>& graphs, std::string& error);
+
+// The name of a graph kind for messages ("charge graph").
+std::string GraphKindName(int kind);

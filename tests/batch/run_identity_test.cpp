@@ -1,0 +1,98 @@
+// Runs side by side and in shards write exactly the files of the desktop's one calculation.
+
+#include <gtest/gtest.h>
+
+#include "batch/batch_fixture.h"
+#include "batch/session.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Two energies times two biases: four cases, numbered energy-major.
+std::string sweepProject(const TempDir& dir) {
+    Project p = doubleBarrierProject(0.1, 0.101);
+    p.voltStart = 0;
+    p.voltStep = 0.01;
+    p.voltStop = 0.01;
+    const std::string path = dir.file("sweep.prj");
+    saveProject(p, path);
+    return path;
+}
+
+const std::vector<std::string> kGraphs = {
+    "--charge",   "6288:12288:2000:q",           "--current", "6288:2000:j",
+    "--spectrum", "0:0.3:20:20:4:transmitted:f", "--center",  "0:12288:2000:c"};
+
+std::vector<std::string> runArgs(const std::string& project, const std::string& out,
+                                 std::vector<std::string> extra) {
+    std::vector<std::string> args = {"run", project, "--out", out, "--quiet"};
+    args.insert(args.end(), kGraphs.begin(), kGraphs.end());
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+// The series the desktop calculation writes: Run on the one worker, wait for the last case.
+std::map<std::string, std::string> desktopFiles(const std::string& project,
+                                                const std::string& folder) {
+    ProjectSource source;
+    std::string error;
+    EXPECT_TRUE(ReadProjectSource(project, source, error)) << error;
+    Session s(source, folder);
+    EXPECT_TRUE(OpenSession(s, error)) << error;
+    std::vector<CliGraph> graphs(4);
+    graphs[0] = {1, 6288, 12288, 2000, 3, 0, 0, 2, "q"};
+    graphs[1] = {2, 6288, 0, 2000, 3, 0, 0, 2, "j"};
+    graphs[2] = {3, 0, 0.3, 20, 3, 20, 4, 2, "f"};
+    graphs[3] = {4, 0, 12288, 2000, 3, 0, 0, 2, "c"};
+    EXPECT_TRUE(MakeGraphs(s, graphs, error)) << error;
+    const EngineStatus status = OnRun(s.context);
+    EXPECT_TRUE(status) << status.message;
+    WaitForWorker(s.context);
+    EXPECT_EQ(s.context.workerError, "");
+    EndCalculation(s.context);
+    return folderFiles(folder);
+}
+
+std::map<std::string, std::string> withoutSummaries(std::map<std::string, std::string> files) {
+    std::erase_if(files, [](const auto& f) { return f.first.ends_with(".csv"); });
+    return files;
+}
+
+TEST(ParallelRuns, JobsOneAndFourWriteTheDesktopCalculationsFilesByteForByte) {
+    TempDir dir;
+    const std::string project = sweepProject(dir);
+    const CliOutcome one = runCli(runArgs(project, dir.file("one"), {"--jobs", "1"}));
+    ASSERT_EQ(one.status, 0) << one.err;
+    const CliOutcome four = runCli(runArgs(project, dir.file("four"), {"--jobs", "4"}));
+    ASSERT_EQ(four.status, 0) << four.err;
+
+    const auto files = folderFiles(dir.file("one"));
+    // Four series of four cases: a header and four data files each, and a summary each.
+    EXPECT_EQ(files.size(), 4u * (1 + 4 + 1));
+    EXPECT_TRUE(files.count("q4.zel") && files.count("f-summary.csv"));
+    EXPECT_EQ(files, folderFiles(dir.file("four")));
+    std::filesystem::create_directory(dir.file("desktop"));
+    EXPECT_EQ(withoutSummaries(files), desktopFiles(project, dir.file("desktop")));
+}
+
+TEST(ParallelRuns, TwoShardsTogetherWriteTheFilesOfOneRun) {
+    TempDir dir;
+    const std::string project = sweepProject(dir);
+    ASSERT_EQ(runCli(runArgs(project, dir.file("whole"), {"--jobs", "2"})).status, 0);
+    const CliOutcome later = runCli(runArgs(project, dir.file("shards"), {"--cases", "3-4"}));
+    ASSERT_EQ(later.status, 0) << later.err;
+    EXPECT_FALSE(folderFiles(dir.file("shards")).count("q.zel"))
+        << "the header file belongs to the shard with case 1";
+    EXPECT_FALSE(folderFiles(dir.file("shards")).count("q-summary.csv"));
+    const CliOutcome first = runCli(runArgs(project, dir.file("shards"), {"--cases", "1-2"}));
+    ASSERT_EQ(first.status, 0) << first.err;
+
+    auto shards = folderFiles(dir.file("shards"));
+    for (const char* tag : {"q", "j", "f", "c"}) {
+        EXPECT_EQ(shards.erase(std::string(tag) + "-summary-cases-1-2.csv"), 1u) << tag;
+        EXPECT_EQ(shards.erase(std::string(tag) + "-summary-cases-3-4.csv"), 1u) << tag;
+    }
+    EXPECT_EQ(shards, folderFiles(dir.file("whole")));
+}
+
+}  // namespace
