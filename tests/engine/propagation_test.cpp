@@ -11,13 +11,14 @@
 #include "engine/run_case.h"
 #include "engine/run_state.h"
 #include "model/units.h"
+#include "support/lattice_transmission.h"
 
 namespace {
 
 using Complex = std::complex<double>;
 
 double hbar() {
-    return 1 / (2 * constants::pi() * constants::kInversePlanck);
+    return latticeHbar();
 }
 
 double sideChannelProbability(const std::vector<Complex>& psi) {
@@ -123,38 +124,6 @@ TEST(FreePacket, MovesAtHbarKOverMass) {
     const double x = latticeEnergy * project.dt / (2 * hbar());
     const double expected = hbar() * std::sin(k * dz) / (mB * dz) / (1 + x * x);
     EXPECT_NEAR(velocity / expected, 1, 1e-3);
-}
-
-// Stationary transmission of the lattice (the same links and diagonal as the step) at energy E
-// for a wave coming from the left, by the transfer recurrence from the right lead inwards.
-double latticeTransmission(const Project& project, const RunState& run, double energy) {
-    const int iS = run.transportFirst;
-    const int iE = run.transportLast;
-    const double me = constants::kElectronMass;
-    const double s = me * project.dz * project.dz / (hbar() * hbar());
-    const double mB = project.boundaryMass;
-    auto massAt = [&](int i) { return i < iS || i > iE ? mB : run.transportMass[i - iS + 1]; };
-    auto link = [&](int i) { return me / (massAt(i) + massAt(i + 1)); };
-    const double a0 = me / (2 * mB);
-    auto leadWave = [&](double leadPotential) {
-        return std::acos(1 - s * (energy - leadPotential) / (2 * a0));
-    };
-    const double kRight = leadWave(run.potential[iE + 1]);
-    const double kLeft = leadWave(run.potential[iS - 1]);
-    Complex next = std::polar(1.0, kRight * (iE + 2));
-    Complex here = std::polar(1.0, kRight * (iE + 1));
-    for (int i = iE + 1; i >= iS - 1; --i) {
-        const double diagonal = -s * run.potential[i] - link(i - 1) - link(i) + s * energy;
-        const Complex previous = -(diagonal * here + link(i) * next) / link(i - 1);
-        next = here;
-        here = previous;
-    }
-    // here = ψ(iS − 2), next = ψ(iS − 1); split into incoming A e^{ikj} and reflected B e^{−ikj}.
-    const int j = iS - 2;
-    const Complex p = std::polar(1.0, kLeft * j);
-    const Complex q = std::polar(1.0, kLeft);
-    const Complex incoming = (next - here / q) / (p * (q - 1.0 / q));
-    return std::sin(kRight) / std::sin(kLeft) / std::norm(incoming);
 }
 
 // Transmission averaged over the packet's momentum distribution exp(−2 s0² (k − k0)²).
