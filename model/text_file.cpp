@@ -1,13 +1,16 @@
 #include "model/text_file.h"
 
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <random>
 
 bool readWholeFile(const std::string& path, std::string& content) {
     std::error_code error;
@@ -38,31 +41,57 @@ std::string toCrLf(std::string_view text) {
     return out;
 }
 
-bool writeTextFileAtomically(const std::string& path, std::string_view text) {
-    namespace fs = std::filesystem;
-    static std::atomic<unsigned> counter{0};
-    const fs::path target(path);
-    const fs::path temporary =
-        target.parent_path() / (target.filename().string() + ".tmp" + std::to_string(::getpid()) +
-                                "-" + std::to_string(counter++));
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        const std::string bytes = toCrLf(text);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
+namespace {
+
+// Creates a new file next to `target` under a name no other writer uses (created exclusively, so
+// two writers, threads or processes, never share one). Returns its descriptor, or −1.
+int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const unsigned long long tag =
+            (static_cast<unsigned long long>(entropy()) << 32) ^ entropy();
+        temporary = target.parent_path() / (target.filename().string() + ".tmp" +
+                                            std::to_string(::getpid()) + "-" + std::to_string(tag));
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
         }
     }
+    return -1;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeTextFileAtomically(const std::string& path, std::string_view text) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    fs::path temporary;
+    const int fd = CreateTemporaryBeside(target, temporary);
+    if (fd < 0) {
+        return false;
+    }
+    const bool written = WriteAll(fd, toCrLf(text));
+    const bool closed = ::close(fd) == 0;
     std::error_code error;
-    fs::rename(temporary, target, error);
-    if (error) {
+    if (written && closed) {
+        fs::rename(temporary, target, error);
+    }
+    if (!written || !closed || error) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
         return false;
