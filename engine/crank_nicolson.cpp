@@ -118,6 +118,7 @@ void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potenti
     Complex* inversePivot = solver.inversePivot.data();
     Complex* chain = solver.chainFactor.data();
     Complex* back = solver.backFactor.data();
+    Complex* rhsFactor = solver.leadRhsFactor.data();
 
     for (int i = 1; i <= n; ++i) {
         d[i] = -s * potential[i] - b[i - 1] - b[i];
@@ -142,6 +143,7 @@ void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potenti
         const Complex inv{pivot.real() * q, -pivot.imag() * q};
         inversePivot[i] = inv;
         chain[i] = -b[i - 1] * inv;
+        rhsFactor[i] = mul(Complex{-d[i], lambda}, inv);
     };
     auto rightLink = [&](int i) {
         const Complex pivot{d[i] + b[i] * f.real(), lambda + b[i] * f.imag()};
@@ -153,6 +155,7 @@ void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potenti
         const Complex inv{pivot.real() * q, -pivot.imag() * q};
         inversePivot[i] = inv;
         chain[i] = -b[i] * inv;
+        rhsFactor[i] = mul(Complex{-d[i], lambda}, inv);
     };
     const int common = leftCount < rightCount ? leftCount : rightCount;
     for (int k = 0; k < common; ++k) {
@@ -259,37 +262,63 @@ double stepChannelZero(RunState& run, Complex* psi) {
     return sumLeft + sumRight;
 }
 
-// Forward sweep of one lead, the three channels side by side (independent chains with the same
-// factors): points first, first + dir, … (count of them), y_i = r_i / D_i + chain_i y_{i−dir},
-// continuing from `state` (0 at a wall). Neighbours beyond the grid are 0.
-void leadForward(const Complex* psi, Complex* y, const double* d, const double* b,
-                 const Complex* inversePivot, const Complex* chain, double lambda, int n, int first,
-                 int count, int dir, Complex* state) {
+// One forward link of the three channels at a lead point, from the right-hand side written out
+// (used at the lead ends, where a neighbour is a wall or a link differs from a0): y_i = r_i / D_i
+// + chain_i y_{i∓1}. `left` / `right` are the neighbours' amplitudes, null at a wall.
+inline void leadEdgeLink(const Complex* psi, Complex* y, const double* d, const double* b,
+                         const Complex* inversePivot, const Complex* chain, double lambda, int i,
+                         const Complex* left, const Complex* right, Complex* state) {
     const Complex outside[3] = {};
-    Complex s0 = state[0];
-    Complex s1 = state[1];
-    Complex s2 = state[2];
-    for (int k = 0; k < count; ++k) {
-        const int i = first + dir * k;
-        const Complex* here = psi + at(i, 0);
-        const Complex* left = i > 1 ? here - 3 : outside;
-        const Complex* right = i < n ? here + 3 : outside;
-        const double di = d[i];
-        const double bl = b[i - 1];
-        const double br = b[i];
-        const Complex g = inversePivot[i];
-        const Complex h = chain[i];
-        s0 = mulAdd(mul(rhsRow(lambda, di, here[0], bl, left[0], br, right[0]), g), h, s0);
-        s1 = mulAdd(mul(rhsRow(lambda, di, here[1], bl, left[1], br, right[1]), g), h, s1);
-        s2 = mulAdd(mul(rhsRow(lambda, di, here[2], bl, left[2], br, right[2]), g), h, s2);
-        Complex* out = y + at(i, 0);
-        out[0] = s0;
-        out[1] = s1;
-        out[2] = s2;
+    const Complex* here = psi + at(i, 0);
+    const Complex* l = left != nullptr ? left : outside;
+    const Complex* r = right != nullptr ? right : outside;
+    for (int c = 0; c < 3; ++c) {
+        state[c] =
+            mulAdd(mul(rhsRow(lambda, d[i], here[c], b[i - 1], l[c], b[i], r[c]), inversePivot[i]),
+                   chain[i], state[c]);
+        y[at(i, c)] = state[c];
     }
-    state[0] = s0;
-    state[1] = s1;
-    state[2] = s2;
+}
+
+// Forward sweep of the inner points of one lead (both links a0), the three channels side by side
+// as independent chains with the same factors: points first, first + Dir, … (count of them),
+// y_i = α_i ψ_i + h_i (ψ_{i−1} + ψ_{i+1} + y_{i−Dir}), continuing from `state`.
+template <int Dir>
+void leadForwardInner(const Complex* psi, Complex* y, const Complex* rhsFactor,
+                      const Complex* chain, int first, int count, Complex* state) {
+    double s0r = state[0].real(), s0i = state[0].imag();
+    double s1r = state[1].real(), s1i = state[1].imag();
+    double s2r = state[2].real(), s2i = state[2].imag();
+    const double* p = reinterpret_cast<const double*>(psi + at(first, 0));
+    double* out = reinterpret_cast<double*>(y + at(first, 0));
+    const double* a = reinterpret_cast<const double*>(rhsFactor + first);
+    const double* h = reinterpret_cast<const double*>(chain + first);
+    for (int k = 0; k < count; ++k) {
+        const double ar = a[0], ai = a[1], hr = h[0], hi = h[1];
+        // u = ψ_{i−1} + ψ_{i+1} + y_prev; y = α ψ + h u.
+        const double u0r = p[-6] + p[6] + s0r, u0i = p[-5] + p[7] + s0i;
+        const double u1r = p[-4] + p[8] + s1r, u1i = p[-3] + p[9] + s1i;
+        const double u2r = p[-2] + p[10] + s2r, u2i = p[-1] + p[11] + s2i;
+        s0r = (ar * p[0] - ai * p[1]) + (hr * u0r - hi * u0i);
+        s0i = (ar * p[1] + ai * p[0]) + (hr * u0i + hi * u0r);
+        s1r = (ar * p[2] - ai * p[3]) + (hr * u1r - hi * u1i);
+        s1i = (ar * p[3] + ai * p[2]) + (hr * u1i + hi * u1r);
+        s2r = (ar * p[4] - ai * p[5]) + (hr * u2r - hi * u2i);
+        s2i = (ar * p[5] + ai * p[4]) + (hr * u2i + hi * u2r);
+        out[0] = s0r;
+        out[1] = s0i;
+        out[2] = s1r;
+        out[3] = s1i;
+        out[4] = s2r;
+        out[5] = s2i;
+        p += 6 * Dir;
+        out += 6 * Dir;
+        a += 2 * Dir;
+        h += 2 * Dir;
+    }
+    state[0] = {s0r, s0i};
+    state[1] = {s1r, s1i};
+    state[2] = {s2r, s2i};
 }
 
 // Back substitution of one lead outwards, three channels side by side: x_i = y_i + e_i x_{i−dir}
@@ -329,6 +358,7 @@ double stepAllChannels(RunState& run, Complex* psi) {
     const Complex* inversePivot = solver.inversePivot.data();
     const Complex* chain = solver.chainFactor.data();
     const Complex* back = solver.backFactor.data();
+    const Complex* rhsFactor = solver.leadRhsFactor.data();
     const CouplingTables& p = solver.couplings;
     Complex* y = solver.work.data();
     Complex* fill = solver.transportFill.data();
@@ -343,8 +373,31 @@ double stepAllChannels(RunState& run, Complex* psi) {
     // Forward sweeps through both leads; the three channels of each are independent chains.
     Complex yl[3] = {zero, zero, zero};
     Complex yr[3] = {zero, zero, zero};
-    leadForward(psi, y, d, b, inversePivot, chain, lambda, n, 1, iS - 1, 1, yl);
-    leadForward(psi, y, d, b, inversePivot, chain, lambda, n, n, n - iE, -1, yr);
+    // Left lead 1..iS − 1: the wall point and the point next to the transport region (link a1)
+    // written out, the points between with both links a0.
+    const int leftLast = iS - 1;
+    if (leftLast >= 1) {
+        leadEdgeLink(psi, y, d, b, inversePivot, chain, lambda, 1, nullptr, psi + at(2, 0), yl);
+    }
+    if (leftLast >= 3) {
+        leadForwardInner<1>(psi, y, rhsFactor, chain, 2, leftLast - 2, yl);
+    }
+    if (leftLast >= 2) {
+        leadEdgeLink(psi, y, d, b, inversePivot, chain, lambda, leftLast, psi + at(leftLast - 1, 0),
+                     psi + at(leftLast + 1, 0), yl);
+    }
+    // Right lead N..iE + 1 leftwards, the same way (link a2 next to the transport region).
+    const int rightLast = iE + 1;
+    if (rightLast <= n) {
+        leadEdgeLink(psi, y, d, b, inversePivot, chain, lambda, n, psi + at(n - 1, 0), nullptr, yr);
+    }
+    if (rightLast <= n - 2) {
+        leadForwardInner<-1>(psi, y, rhsFactor, chain, n - 1, n - 1 - rightLast, yr);
+    }
+    if (rightLast <= n - 1) {
+        leadEdgeLink(psi, y, d, b, inversePivot, chain, lambda, rightLast,
+                     psi + at(rightLast - 1, 0), psi + at(rightLast + 1, 0), yr);
+    }
 
     // Transport region: x(i) = Y(i) + F(i) x(i + 1), with x(iS − 1) = y + e_{iS−1} x(iS).
     Block3 previousFill{};
