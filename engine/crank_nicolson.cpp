@@ -1,6 +1,7 @@
 #include "engine/crank_nicolson.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/run_state.h"
 #include "model/units.h"
@@ -118,7 +119,7 @@ void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potenti
     Complex* inversePivot = solver.inversePivot.data();
     Complex* chain = solver.chainFactor.data();
     Complex* back = solver.backFactor.data();
-    Complex* rhsFactor = solver.leadRhsFactor.data();
+    Complex* beta = solver.leadRhsFactor.data();
 
     for (int i = 1; i <= n; ++i) {
         d[i] = -s * potential[i] - b[i - 1] - b[i];
@@ -143,7 +144,7 @@ void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potenti
         const Complex inv{pivot.real() * q, -pivot.imag() * q};
         inversePivot[i] = inv;
         chain[i] = -b[i - 1] * inv;
-        rhsFactor[i] = mul(Complex{-d[i], lambda}, inv);
+        beta[i] = Complex{1, 0} + mul(Complex{-d[i], lambda}, inv);
     };
     auto rightLink = [&](int i) {
         const Complex pivot{d[i] + b[i] * f.real(), lambda + b[i] * f.imag()};
@@ -155,7 +156,7 @@ void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potenti
         const Complex inv{pivot.real() * q, -pivot.imag() * q};
         inversePivot[i] = inv;
         chain[i] = -b[i] * inv;
-        rhsFactor[i] = mul(Complex{-d[i], lambda}, inv);
+        beta[i] = Complex{1, 0} + mul(Complex{-d[i], lambda}, inv);
     };
     const int common = leftCount < rightCount ? leftCount : rightCount;
     for (int k = 0; k < common; ++k) {
@@ -262,87 +263,113 @@ double stepChannelZero(RunState& run, Complex* psi) {
     return sumLeft + sumRight;
 }
 
-// One forward link of the three channels at a lead point, from the right-hand side written out
-// (used at the lead ends, where a neighbour is a wall or a link differs from a0): y_i = r_i / D_i
-// + chain_i y_{i∓1}. `left` / `right` are the neighbours' amplitudes, null at a wall.
-inline void leadEdgeLink(const Complex* psi, Complex* y, const double* d, const double* b,
-                         const Complex* inversePivot, const Complex* chain, double lambda, int i,
-                         const Complex* left, const Complex* right, Complex* state) {
-    const Complex outside[3] = {};
-    const Complex* here = psi + at(i, 0);
-    const Complex* l = left != nullptr ? left : outside;
-    const Complex* r = right != nullptr ? right : outside;
-    for (int c = 0; c < 3; ++c) {
-        state[c] =
-            mulAdd(mul(rhsRow(lambda, d[i], here[c], b[i - 1], l[c], b[i], r[c]), inversePivot[i]),
-                   chain[i], state[c]);
-        y[at(i, c)] = state[c];
-    }
+// A complex number as a pair of doubles in one SSE2 register (GCC / Clang vector extension),
+// and a complex factor f prepared for multiplying such pairs: f v = (fr, fr) v + (−fi, fi) v̄,
+// with v̄ the pair swapped.
+using Pair = double __attribute__((vector_size(16)));
+
+struct PairFactor {
+    Pair re;  // (fr, fr)
+    Pair im;  // (−fi, fi)
+};
+
+inline Pair load(const Complex* p) {
+    Pair v;
+    std::memcpy(&v, reinterpret_cast<const double*>(p), sizeof v);
+    return v;
+}
+inline void store(Complex* p, Pair v) {
+    std::memcpy(reinterpret_cast<double*>(p), &v, sizeof v);
+}
+inline Pair swapped(Pair v) {
+    return __builtin_shufflevector(v, v, 1, 0);
+}
+inline PairFactor factor(Complex f) {
+    return {Pair{f.real(), f.real()}, Pair{-f.imag(), f.imag()}};
+}
+inline PairFactor factor(const Complex* f) {
+    const Pair v = load(f);
+    const Pair sign{-1.0, 1.0};
+    return {__builtin_shufflevector(v, v, 0, 0), __builtin_shufflevector(v, v, 1, 1) * sign};
+}
+// a + f v, with a + (fr, fr) v first: the term in v̄ waits on the shuffle.
+inline Pair mulAdd(Pair a, PairFactor f, Pair v) {
+    return (a + f.re * v) + f.im * swapped(v);
+}
+inline Pair times(PairFactor f, Pair v) {
+    return f.re * v + f.im * swapped(v);
 }
 
-// Forward sweep of the inner points of one lead (both links a0), the three channels side by side
-// as independent chains with the same factors: points first, first + Dir, … (count of them),
-// y_i = α_i ψ_i + h_i (ψ_{i−1} + ψ_{i+1} + y_{i−Dir}), continuing from `state`.
+// Forward sweep of one lead in place, the three channels as independent chains over the same
+// factors: psi at each lead point is replaced by y. Inside the lead (both links a0, so that the
+// link factor −a0 / D_i equals the back factor e_i) the chain carries w = ψ + y of the previous
+// point: w_i = β_i ψ_i + e_i (w_{i∓1} + ψ_{i±1}), y_i = w_i − ψ_i, with β = 1 + (iλ − d) / D.
+// The point next to the transport region, whose outer link is `endLink`, is written out:
+// y = (iλ − d) / D ψ + chain (ψ_{i∓1} + y_{i∓1}) − endLink / D ψ_next. Points: from `wall`
+// towards `end` (step Dir); `saved` receives ψ of `end` before it is overwritten, `yEnd` its y.
 template <int Dir>
-void leadForwardInner(const Complex* psi, Complex* y, const Complex* rhsFactor,
-                      const Complex* chain, int first, int count, Complex* state) {
-    double s0r = state[0].real(), s0i = state[0].imag();
-    double s1r = state[1].real(), s1i = state[1].imag();
-    double s2r = state[2].real(), s2i = state[2].imag();
-    const double* p = reinterpret_cast<const double*>(psi + at(first, 0));
-    double* out = reinterpret_cast<double*>(y + at(first, 0));
-    const double* a = reinterpret_cast<const double*>(rhsFactor + first);
-    const double* h = reinterpret_cast<const double*>(chain + first);
-    for (int k = 0; k < count; ++k) {
-        const double ar = a[0], ai = a[1], hr = h[0], hi = h[1];
-        // u = ψ_{i−1} + ψ_{i+1} + y_prev; y = α ψ + h u.
-        const double u0r = p[-6] + p[6] + s0r, u0i = p[-5] + p[7] + s0i;
-        const double u1r = p[-4] + p[8] + s1r, u1i = p[-3] + p[9] + s1i;
-        const double u2r = p[-2] + p[10] + s2r, u2i = p[-1] + p[11] + s2i;
-        s0r = (ar * p[0] - ai * p[1]) + (hr * u0r - hi * u0i);
-        s0i = (ar * p[1] + ai * p[0]) + (hr * u0i + hi * u0r);
-        s1r = (ar * p[2] - ai * p[3]) + (hr * u1r - hi * u1i);
-        s1i = (ar * p[3] + ai * p[2]) + (hr * u1i + hi * u1r);
-        s2r = (ar * p[4] - ai * p[5]) + (hr * u2r - hi * u2i);
-        s2i = (ar * p[5] + ai * p[4]) + (hr * u2i + hi * u2r);
-        out[0] = s0r;
-        out[1] = s0i;
-        out[2] = s1r;
-        out[3] = s1i;
-        out[4] = s2r;
-        out[5] = s2i;
-        p += 6 * Dir;
-        out += 6 * Dir;
-        a += 2 * Dir;
-        h += 2 * Dir;
+void leadForward(Complex* psi, const double* d, const Complex* inversePivot, const Complex* chain,
+                 const Complex* back, const Complex* beta, double lambda, double endLink, int wall,
+                 int end, Complex* saved, Complex* yEnd) {
+    Pair w0{0, 0};
+    Pair w1{0, 0};
+    Pair w2{0, 0};
+    // At the wall the carried w is 0 (ψ and y beyond it are 0).
+    for (int i = wall; i != end; i += Dir) {
+        Complex* p = psi + at(i, 0);
+        const Complex* next = p + 3 * Dir;
+        const PairFactor b = factor(beta + i);
+        const PairFactor e = factor(back + i);
+        const Pair x0 = load(p), x1 = load(p + 1), x2 = load(p + 2);
+        w0 = mulAdd(times(b, x0), e, w0 + load(next));
+        w1 = mulAdd(times(b, x1), e, w1 + load(next + 1));
+        w2 = mulAdd(times(b, x2), e, w2 + load(next + 2));
+        store(p, w0 - x0);
+        store(p + 1, w1 - x1);
+        store(p + 2, w2 - x2);
     }
-    state[0] = {s0r, s0i};
-    state[1] = {s1r, s1i};
-    state[2] = {s2r, s2i};
+    // The end point (the whole lead when it has one point).
+    Complex* p = psi + at(end, 0);
+    const Complex* next = p + 3 * Dir;
+    const Complex inv = inversePivot[end];
+    const PairFactor a = factor(mul(Complex{-d[end], lambda}, inv));
+    const PairFactor h = factor(chain + end);
+    const PairFactor k = factor(-endLink * inv);
+    const Pair w[3] = {w0, w1, w2};
+    for (int c = 0; c < 3; ++c) {
+        const Pair x = load(p + c);
+        saved[c] = p[c];
+        const Pair yc = mulAdd(mulAdd(times(a, x), h, w[c]), k, load(next + c));
+        store(p + c, yc);
+        store(yEnd + c, yc);
+    }
 }
 
-// Back substitution of one lead outwards, three channels side by side: x_i = y_i + e_i x_{i−dir}
-// from `state` (x of the transport point next to the lead); returns Σ |x|² of the lead.
-double leadBack(Complex* psi, const Complex* y, const Complex* back, int first, int count, int dir,
-                const Complex* state) {
-    Complex x0 = state[0];
-    Complex x1 = state[1];
-    Complex x2 = state[2];
-    double sum = 0;
+// Back substitution of one lead outwards in place (psi holds y there): x_i = y_i + e_i x_{i∓1},
+// points first, first + Dir, … (count of them), from `start` (x of the transport point next to
+// the lead); returns Σ |x|² of the lead.
+template <int Dir>
+double leadBack(Complex* psi, const Complex* back, int first, int count, const Complex* start) {
+    Pair x0 = load(start), x1 = load(start + 1), x2 = load(start + 2);
+    Pair sum0{0, 0};
+    Pair sum1{0, 0};
+    Complex* p = psi + at(first, 0);
+    const Complex* f = back + first;
     for (int k = 0; k < count; ++k) {
-        const int i = first + dir * k;
-        const Complex e = back[i];
-        const Complex* in = y + at(i, 0);
-        x0 = mulAdd(in[0], e, x0);
-        x1 = mulAdd(in[1], e, x1);
-        x2 = mulAdd(in[2], e, x2);
-        Complex* out = psi + at(i, 0);
-        out[0] = x0;
-        out[1] = x1;
-        out[2] = x2;
-        sum += norm2(x0) + norm2(x1) + norm2(x2);
+        const PairFactor e = factor(f);
+        x0 = mulAdd(load(p), e, x0);
+        x1 = mulAdd(load(p + 1), e, x1);
+        x2 = mulAdd(load(p + 2), e, x2);
+        store(p, x0);
+        store(p + 1, x1);
+        store(p + 2, x2);
+        sum0 += x0 * x0 + x2 * x2;
+        sum1 += x1 * x1;
+        p += 3 * Dir;
+        f += Dir;
     }
-    return sum;
+    const Pair sum = sum0 + sum1;
+    return sum[0] + sum[1];
 }
 
 // All three channels: leads channel by channel with the factors of the case, the transport
@@ -358,46 +385,33 @@ double stepAllChannels(RunState& run, Complex* psi) {
     const Complex* inversePivot = solver.inversePivot.data();
     const Complex* chain = solver.chainFactor.data();
     const Complex* back = solver.backFactor.data();
-    const Complex* rhsFactor = solver.leadRhsFactor.data();
+    const Complex* beta = solver.leadRhsFactor.data();
     const CouplingTables& p = solver.couplings;
     Complex* y = solver.work.data();
     Complex* fill = solver.transportFill.data();
     const Complex zero{0, 0};
 
-    auto psiAt = [&](int i, int c) { return (i < 1 || i > n) ? zero : psi[at(i, c)]; };
-    auto rhsAt = [&](int i, int c) {
-        return rhsRow(lambda, d[i], psi[at(i, c)], b[i - 1], psiAt(i - 1, c), b[i],
-                      psiAt(i + 1, c));
-    };
-
-    // Forward sweeps through both leads; the three channels of each are independent chains.
     Complex yl[3] = {zero, zero, zero};
     Complex yr[3] = {zero, zero, zero};
-    // Left lead 1..iS − 1: the wall point and the point next to the transport region (link a1)
-    // written out, the points between with both links a0.
-    const int leftLast = iS - 1;
-    if (leftLast >= 1) {
-        leadEdgeLink(psi, y, d, b, inversePivot, chain, lambda, 1, nullptr, psi + at(2, 0), yl);
+    // Forward sweeps through both leads in place; ψ of the lead points next to the transport
+    // region is kept for its right-hand side.
+    Complex oldLeft[3] = {zero, zero, zero};
+    Complex oldRight[3] = {zero, zero, zero};
+    if (iS > 1) {
+        leadForward<1>(psi, d, inversePivot, chain, back, beta, lambda, b[iS - 1], 1, iS - 1,
+                       oldLeft, yl);
     }
-    if (leftLast >= 3) {
-        leadForwardInner<1>(psi, y, rhsFactor, chain, 2, leftLast - 2, yl);
+    if (iE < n) {
+        leadForward<-1>(psi, d, inversePivot, chain, back, beta, lambda, b[iE], n, iE + 1, oldRight,
+                        yr);
     }
-    if (leftLast >= 2) {
-        leadEdgeLink(psi, y, d, b, inversePivot, chain, lambda, leftLast, psi + at(leftLast - 1, 0),
-                     psi + at(leftLast + 1, 0), yl);
-    }
-    // Right lead N..iE + 1 leftwards, the same way (link a2 next to the transport region).
-    const int rightLast = iE + 1;
-    if (rightLast <= n) {
-        leadEdgeLink(psi, y, d, b, inversePivot, chain, lambda, n, psi + at(n - 1, 0), nullptr, yr);
-    }
-    if (rightLast <= n - 2) {
-        leadForwardInner<-1>(psi, y, rhsFactor, chain, n - 1, n - 1 - rightLast, yr);
-    }
-    if (rightLast <= n - 1) {
-        leadEdgeLink(psi, y, d, b, inversePivot, chain, lambda, rightLast,
-                     psi + at(rightLast - 1, 0), psi + at(rightLast + 1, 0), yr);
-    }
+
+    // Neighbours of transport point i (the lead points next to the region hold y by then).
+    auto rhsAt = [&](int i, int c) {
+        const Complex left = i == iS ? oldLeft[c] : psi[at(i - 1, c)];
+        const Complex right = i == iE ? oldRight[c] : psi[at(i + 1, c)];
+        return rhsRow(lambda, d[i], psi[at(i, c)], b[i - 1], left, b[i], right);
+    };
 
     // Transport region: x(i) = Y(i) + F(i) x(i + 1), with x(iS − 1) = y + e_{iS−1} x(iS).
     Block3 previousFill{};
@@ -479,8 +493,8 @@ double stepAllChannels(RunState& run, Complex* psi) {
     // Back substitution outwards through both leads.
     const Complex xl[3] = {psi[at(iS, 0)], psi[at(iS, 1)], psi[at(iS, 2)]};
     const Complex xr[3] = {psi[at(iE, 0)], psi[at(iE, 1)], psi[at(iE, 2)]};
-    const double sumLeft = leadBack(psi, y, back, iS - 1, iS - 1, -1, xl);
-    const double sumRight = leadBack(psi, y, back, iE + 1, n - iE, 1, xr);
+    const double sumLeft = leadBack<-1>(psi, back, iS - 1, iS - 1, xl);
+    const double sumRight = leadBack<1>(psi, back, iE + 1, n - iE, xr);
     return sum + sumLeft + sumRight;
 }
 
