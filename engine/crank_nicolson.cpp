@@ -35,32 +35,6 @@ inline Complex rhsRow(double lambda, double d, Complex psi, double bLeft, Comple
         -d * psi.imag() + lambda * psi.real() - bLeft * psiLeft.imag() - bRight * psiRight.imag()};
 }
 
-struct Block3 {
-    Complex m[3][3];
-};
-
-Block3 inverse(const Block3& a) {
-    const auto& m = a.m;
-    Block3 c;
-    c.m[0][0] = mul(m[1][1], m[2][2]) - mul(m[1][2], m[2][1]);
-    c.m[0][1] = mul(m[0][2], m[2][1]) - mul(m[0][1], m[2][2]);
-    c.m[0][2] = mul(m[0][1], m[1][2]) - mul(m[0][2], m[1][1]);
-    c.m[1][0] = mul(m[1][2], m[2][0]) - mul(m[1][0], m[2][2]);
-    c.m[1][1] = mul(m[0][0], m[2][2]) - mul(m[0][2], m[2][0]);
-    c.m[1][2] = mul(m[0][2], m[1][0]) - mul(m[0][0], m[1][2]);
-    c.m[2][0] = mul(m[1][0], m[2][1]) - mul(m[1][1], m[2][0]);
-    c.m[2][1] = mul(m[0][1], m[2][0]) - mul(m[0][0], m[2][1]);
-    c.m[2][2] = mul(m[0][0], m[1][1]) - mul(m[0][1], m[1][0]);
-    const Complex det = mul(m[0][0], c.m[0][0]) + mul(m[0][1], c.m[1][0]) + mul(m[0][2], c.m[2][0]);
-    const Complex inverseDet = reciprocal(det);
-    for (auto& row : c.m) {
-        for (Complex& entry : row) {
-            entry = mul(entry, inverseDet);
-        }
-    }
-    return c;
-}
-
 // Flattened index of point i, channel c.
 inline int at(int i, int c) {
     return 3 * (i - 1) + c + 1;
@@ -372,6 +346,100 @@ double leadBack(Complex* psi, const Complex* back, int first, int count, const C
     return sum[0] + sum[1];
 }
 
+// The pivot blocks of the transport region, which depend on the factors and this step's
+// couplings only: P_j = (d_i + iλ) I − P(τ + dt)_i + b_{i−1} F_{j−1} with the fill
+// F_{j−1} = −b_{i−1} P_{j−1}⁻¹ (F_0 = e_{iS−1} I from the left lead), and at iE the right lead's
+// b_iE f_{iE+1} I. Stores P_j⁻¹ for j = 1..T, row-major, each entry g as (gr, gr, −gi, gi) for
+// pair arithmetic.
+void transportInverses(const RunState& run, double* inverse) {
+    const SolverStorage& solver = run.solver;
+    const int n = run.gridPoints;
+    const int iS = run.transportFirst;
+    const int iE = run.transportLast;
+    const double lambda = solver.lambda;
+    const double* b = solver.link.data();
+    const double* d = solver.diagonal.data();
+    const Complex* back = solver.backFactor.data();
+    const CouplingTables& p = solver.couplings;
+    Complex f[9] = {};  // previous fill
+    f[0] = f[4] = f[8] = back[iS - 1];
+    for (int i = iS; i <= iE; ++i) {
+        const int j = i - iS + 1;
+        const double bl = b[i - 1];
+        Complex diag{d[i], lambda};
+        if (i == iE && iE < n) {
+            diag += b[iE] * back[iE + 1];
+        }
+        Complex m[9];
+        for (int k = 0; k < 9; ++k) {
+            m[k] = bl * f[k];
+        }
+        m[0] += diag;
+        m[4] += diag;
+        m[8] += diag;
+        m[1] += Complex{p.mat01Re[j], p.mat01Im[j]};
+        m[2] += Complex{p.mat02Re[j], p.mat02Im[j]};
+        m[3] += Complex{p.mat10Re[j], p.mat10Im[j]};
+        m[6] += Complex{p.mat20Re[j], p.mat20Im[j]};
+        // Inverse by cofactors.
+        Complex c[9];
+        c[0] = mul(m[4], m[8]) - mul(m[5], m[7]);
+        c[1] = mul(m[2], m[7]) - mul(m[1], m[8]);
+        c[2] = mul(m[1], m[5]) - mul(m[2], m[4]);
+        c[3] = mul(m[5], m[6]) - mul(m[3], m[8]);
+        c[4] = mul(m[0], m[8]) - mul(m[2], m[6]);
+        c[5] = mul(m[2], m[3]) - mul(m[0], m[5]);
+        c[6] = mul(m[3], m[7]) - mul(m[4], m[6]);
+        c[7] = mul(m[1], m[6]) - mul(m[0], m[7]);
+        c[8] = mul(m[0], m[4]) - mul(m[1], m[3]);
+        const Complex inverseDet = reciprocal(mul(m[0], c[0]) + mul(m[1], c[3]) + mul(m[2], c[6]));
+        double* g = inverse + 36 * j;
+        const double br = b[i];
+        for (int k = 0; k < 9; ++k) {
+            const Complex entry = mul(c[k], inverseDet);
+            g[4 * k] = entry.real();
+            g[4 * k + 1] = entry.real();
+            g[4 * k + 2] = -entry.imag();
+            g[4 * k + 3] = entry.imag();
+            f[k] = -br * entry;
+        }
+    }
+}
+
+inline PairFactor preparedFactor(const double* g) {
+    Pair re;
+    Pair im;
+    std::memcpy(&re, g, sizeof re);
+    std::memcpy(&im, g + 2, sizeof im);
+    return {re, im};
+}
+
+// The right-hand side ((iλ − A + P(τ)) ψ)_i of the three channels of transport point i, given ψ
+// of its neighbours.
+inline void transportRhs(const RunState& run, const Complex* psi, int i, const Complex* left,
+                         const Complex* right, Pair* r) {
+    const SolverStorage& solver = run.solver;
+    const CouplingTables& p = solver.couplings;
+    const double bl = solver.link[i - 1];
+    const double br = solver.link[i];
+    const double d = solver.diagonal[i];
+    const double lambda = solver.lambda;
+    const int j = i - run.transportFirst + 1;
+    const Complex* here = psi + at(i, 0);
+    const Pair x[3] = {load(here), load(here + 1), load(here + 2)};
+    for (int c = 0; c < 3; ++c) {
+        // (iλ − d) x = −d x + λ (−xi, xr).
+        r[c] = ((Pair{-d, -d} * x[c] + Pair{-lambda, lambda} * swapped(x[c])) -
+                Pair{bl, bl} * load(left + c)) -
+               Pair{br, br} * load(right + c);
+    }
+    auto coupling = [](double re, double im) { return PairFactor{Pair{re, re}, Pair{-im, im}}; };
+    r[0] = mulAdd(mulAdd(r[0], coupling(p.rhs01Re[j], p.rhs01Im[j]), x[1]),
+                  coupling(p.rhs02Re[j], p.rhs02Im[j]), x[2]);
+    r[1] = mulAdd(r[1], coupling(p.rhs10Re[j], p.rhs10Im[j]), x[0]);
+    r[2] = mulAdd(r[2], coupling(p.rhs20Re[j], p.rhs20Im[j]), x[0]);
+}
+
 // All three channels: leads channel by channel with the factors of the case, the transport
 // region by 3 × 3 block elimination with this step's couplings.
 double stepAllChannels(RunState& run, Complex* psi) {
@@ -386,10 +454,11 @@ double stepAllChannels(RunState& run, Complex* psi) {
     const Complex* chain = solver.chainFactor.data();
     const Complex* back = solver.backFactor.data();
     const Complex* beta = solver.leadRhsFactor.data();
-    const CouplingTables& p = solver.couplings;
     Complex* y = solver.work.data();
-    Complex* fill = solver.transportFill.data();
+    double* inverse = solver.transportInverse.data();
     const Complex zero{0, 0};
+
+    transportInverses(run, inverse);
 
     Complex yl[3] = {zero, zero, zero};
     Complex yr[3] = {zero, zero, zero};
@@ -406,89 +475,57 @@ double stepAllChannels(RunState& run, Complex* psi) {
                         yr);
     }
 
-    // Neighbours of transport point i (the lead points next to the region hold y by then).
-    auto rhsAt = [&](int i, int c) {
-        const Complex left = i == iS ? oldLeft[c] : psi[at(i - 1, c)];
-        const Complex right = i == iE ? oldRight[c] : psi[at(i + 1, c)];
-        return rhsRow(lambda, d[i], psi[at(i, c)], b[i - 1], left, b[i], right);
-    };
-
-    // Transport region: x(i) = Y(i) + F(i) x(i + 1), with x(iS − 1) = y + e_{iS−1} x(iS).
-    Block3 previousFill{};
-    for (int c = 0; c < 3; ++c) {
-        previousFill.m[c][c] = back[iS - 1];
-    }
-    Complex previousY[3] = {yl[0], yl[1], yl[2]};
+    // Transport region forward: Y_j = P_j⁻¹ (r_i − b_{i−1} Y_{j−1}) (Y_0 = y_{iS−1}; at iE the
+    // right lead's b_iE y_{iE+1} too), then x_i = Y_j + F_j x_{i+1} with F_j = −b_i P_j⁻¹.
+    Pair previousY[3] = {load(yl), load(yl + 1), load(yl + 2)};
     for (int i = iS; i <= iE; ++i) {
         const int j = i - iS + 1;
-        const double bl = b[i - 1];
-        const Complex diag{d[i], lambda};
-        Block3 pivot;
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c) {
-                pivot.m[r][c] = bl * previousFill.m[r][c];
-            }
-            pivot.m[r][r] += diag;
-        }
-        pivot.m[0][1] += Complex{p.mat01Re[j], p.mat01Im[j]};
-        pivot.m[0][2] += Complex{p.mat02Re[j], p.mat02Im[j]};
-        pivot.m[1][0] += Complex{p.mat10Re[j], p.mat10Im[j]};
-        pivot.m[2][0] += Complex{p.mat20Re[j], p.mat20Im[j]};
-
-        const Complex psi0 = psi[at(i, 0)];
-        const Complex psi1 = psi[at(i, 1)];
-        const Complex psi2 = psi[at(i, 2)];
-        Complex r[3] = {rhsAt(i, 0), rhsAt(i, 1), rhsAt(i, 2)};
-        r[0] += mul(Complex{p.rhs01Re[j], p.rhs01Im[j]}, psi1) +
-                mul(Complex{p.rhs02Re[j], p.rhs02Im[j]}, psi2);
-        r[1] += mul(Complex{p.rhs10Re[j], p.rhs10Im[j]}, psi0);
-        r[2] += mul(Complex{p.rhs20Re[j], p.rhs20Im[j]}, psi0);
+        const Complex* left = i == iS ? oldLeft : psi + at(i - 1, 0);
+        const Complex* right = i == iE ? oldRight : psi + at(i + 1, 0);
+        Pair r[3];
+        transportRhs(run, psi, i, left, right, r);
+        const Pair bl{b[i - 1], b[i - 1]};
         for (int c = 0; c < 3; ++c) {
             r[c] -= bl * previousY[c];
         }
         if (i == iE) {
-            // The right lead closes the system: x(iE + 1) = y(iE + 1) + f_{iE+1} x(iE).
-            const double br = b[iE];
+            const Pair br{b[iE], b[iE]};
             for (int c = 0; c < 3; ++c) {
-                pivot.m[c][c] += br * back[iE + 1];
-                r[c] -= br * yr[c];
+                r[c] -= br * load(yr + c);
             }
         }
-        const Block3 inv = inverse(pivot);
+        const double* g = inverse + 36 * j;
         for (int c = 0; c < 3; ++c) {
-            previousY[c] = mul(inv.m[c][0], r[0]) + mul(inv.m[c][1], r[1]) + mul(inv.m[c][2], r[2]);
-            y[at(i, c)] = previousY[c];
-        }
-        if (i < iE) {
-            const double br = b[i];
-            Complex* f = fill + 9 * j;
-            for (int rr = 0; rr < 3; ++rr) {
-                for (int c = 0; c < 3; ++c) {
-                    previousFill.m[rr][c] = -br * inv.m[rr][c];
-                    f[3 * rr + c] = previousFill.m[rr][c];
-                }
-            }
+            previousY[c] = mulAdd(mulAdd(times(preparedFactor(g + 12 * c), r[0]),
+                                         preparedFactor(g + 12 * c + 4), r[1]),
+                                  preparedFactor(g + 12 * c + 8), r[2]);
+            store(y + at(i, c), previousY[c]);
         }
     }
 
     // Back substitution through the transport region.
-    double sum = 0;
+    Pair x[3] = {previousY[0], previousY[1], previousY[2]};
+    Pair sums = x[0] * x[0] + x[1] * x[1] + x[2] * x[2];
     for (int c = 0; c < 3; ++c) {
-        psi[at(iE, c)] = y[at(iE, c)];
-        sum += norm2(y[at(iE, c)]);
+        store(psi + at(iE, c), x[c]);
     }
     for (int i = iE - 1; i >= iS; --i) {
-        const Complex* f = fill + 9 * (i - iS + 1);
-        const Complex x0 = psi[at(i + 1, 0)];
-        const Complex x1 = psi[at(i + 1, 1)];
-        const Complex x2 = psi[at(i + 1, 2)];
+        const double* g = inverse + 36 * (i - iS + 1);
+        const Pair br{b[i], b[i]};
+        Pair next[3];
         for (int c = 0; c < 3; ++c) {
-            const Complex x =
-                y[at(i, c)] + mul(f[3 * c], x0) + mul(f[3 * c + 1], x1) + mul(f[3 * c + 2], x2);
-            psi[at(i, c)] = x;
-            sum += norm2(x);
+            const Pair gx = mulAdd(mulAdd(times(preparedFactor(g + 12 * c), x[0]),
+                                          preparedFactor(g + 12 * c + 4), x[1]),
+                                   preparedFactor(g + 12 * c + 8), x[2]);
+            next[c] = load(y + at(i, c)) - br * gx;
+            store(psi + at(i, c), next[c]);
         }
+        for (int c = 0; c < 3; ++c) {
+            x[c] = next[c];
+        }
+        sums += x[0] * x[0] + x[1] * x[1] + x[2] * x[2];
     }
+    const double sum = sums[0] + sums[1];
 
     // Back substitution outwards through both leads.
     const Complex xl[3] = {psi[at(iS, 0)], psi[at(iS, 1)], psi[at(iS, 2)]};

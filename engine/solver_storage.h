@@ -54,8 +54,9 @@ struct SolverStorage {
     std::vector<std::complex<double>> leadRhsFactor;  // [N+1]
 
     std::vector<std::complex<double>> work;  // right-hand side / partial solution [3N+1]
-    std::vector<std::complex<double>>
-        transportFill;  // 3 × 3 fill block per transport point [9(T+1)]
+    // Inverse of the 3 × 3 pivot block of each transport point, row-major, each entry g stored as
+    // (gr, gr, −gi, gi) for pair arithmetic [36(T+1)]; the fill block of point i is −b_i times it.
+    std::vector<double> transportInverse;
 
     CouplingTables couplings;
 
