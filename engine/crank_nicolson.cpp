@@ -440,6 +440,51 @@ inline void transportRhs(const RunState& run, const Complex* psi, int i, const C
     r[2] = mulAdd(r[2], coupling(p.rhs20Re[j], p.rhs20Im[j]), x[0]);
 }
 
+// Back substitution of both leads outwards at once: six independent chains, the left lead from
+// iS − 1 down to 1 and the right lead from iE + 1 up to N, each from x of its transport end
+// point; the longer lead finishes alone. Returns Σ |x|² of both leads.
+double leadsBack(Complex* psi, const Complex* back, int iS, int iE, int n) {
+    const int leftCount = iS - 1;
+    const int rightCount = n - iE;
+    const int common = leftCount < rightCount ? leftCount : rightCount;
+    const Complex* startLeft = psi + at(iS, 0);
+    const Complex* startRight = psi + at(iE, 0);
+    Pair l0 = load(startLeft), l1 = load(startLeft + 1), l2 = load(startLeft + 2);
+    Pair r0 = load(startRight), r1 = load(startRight + 1), r2 = load(startRight + 2);
+    Pair sumLeft{0, 0};
+    Pair sumRight{0, 0};
+    for (int k = 0; k < common; ++k) {
+        Complex* pl = psi + at(iS - 1 - k, 0);
+        Complex* pr = psi + at(iE + 1 + k, 0);
+        const PairFactor el = factor(back + iS - 1 - k);
+        const PairFactor er = factor(back + iE + 1 + k);
+        l0 = mulAdd(load(pl), el, l0);
+        r0 = mulAdd(load(pr), er, r0);
+        l1 = mulAdd(load(pl + 1), el, l1);
+        r1 = mulAdd(load(pr + 1), er, r1);
+        l2 = mulAdd(load(pl + 2), el, l2);
+        r2 = mulAdd(load(pr + 2), er, r2);
+        store(pl, l0);
+        store(pl + 1, l1);
+        store(pl + 2, l2);
+        store(pr, r0);
+        store(pr + 1, r1);
+        store(pr + 2, r2);
+        sumLeft += l0 * l0 + l1 * l1 + l2 * l2;
+        sumRight += r0 * r0 + r1 * r1 + r2 * r2;
+    }
+    const Pair sum = sumLeft + sumRight;
+    double rest = 0;
+    if (leftCount > common) {
+        rest =
+            leadBack<-1>(psi, back, iS - 1 - common, leftCount - common, psi + at(iS - common, 0));
+    } else if (rightCount > common) {
+        rest =
+            leadBack<1>(psi, back, iE + 1 + common, rightCount - common, psi + at(iE + common, 0));
+    }
+    return sum[0] + sum[1] + rest;
+}
+
 // All three channels: leads channel by channel with the factors of the case, the transport
 // region by 3 × 3 block elimination with this step's couplings.
 double stepAllChannels(RunState& run, Complex* psi) {
@@ -528,11 +573,7 @@ double stepAllChannels(RunState& run, Complex* psi) {
     const double sum = sums[0] + sums[1];
 
     // Back substitution outwards through both leads.
-    const Complex xl[3] = {psi[at(iS, 0)], psi[at(iS, 1)], psi[at(iS, 2)]};
-    const Complex xr[3] = {psi[at(iE, 0)], psi[at(iE, 1)], psi[at(iE, 2)]};
-    const double sumLeft = leadBack<-1>(psi, back, iS - 1, iS - 1, xl);
-    const double sumRight = leadBack<1>(psi, back, iE + 1, n - iE, xr);
-    return sum + sumLeft + sumRight;
+    return sum + leadsBack(psi, back, iS, iE, n);
 }
 
 }  // namespace
