@@ -49,8 +49,9 @@ struct SolverStorage {
     std::vector<std::complex<double>> inversePivot;  // [N+1]
     std::vector<std::complex<double>> chainFactor;   // [N+1]
     std::vector<std::complex<double>> backFactor;    // [N+1]
-    // (iλ − d_i) / D_i: inside a lead, where both links are a0, the forward link of a channel is
-    // then y_i = leadRhsFactor_i ψ_i + chainFactor_i (ψ_{i−1} + ψ_{i+1} + y_{i∓1}).
+    // β_i = 1 + (iλ − d_i) / D_i: inside a lead, where both links are a0, the coupled step's
+    // forward link of a channel is w_i = β_i ψ_i + backFactor_i (w_{i∓1} + ψ_{i±1}) with
+    // w = ψ + y.
     std::vector<std::complex<double>> leadRhsFactor;  // [N+1]
 
     std::vector<std::complex<double>> work;  // right-hand side / partial solution [3N+1]
