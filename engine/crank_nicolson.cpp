@@ -1,6 +1,7 @@
 #include "engine/crank_nicolson.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/run_state.h"
 #include "model/units.h"
@@ -32,32 +33,6 @@ inline Complex rhsRow(double lambda, double d, Complex psi, double bLeft, Comple
     return {
         -d * psi.real() - lambda * psi.imag() - bLeft * psiLeft.real() - bRight * psiRight.real(),
         -d * psi.imag() + lambda * psi.real() - bLeft * psiLeft.imag() - bRight * psiRight.imag()};
-}
-
-struct Block3 {
-    Complex m[3][3];
-};
-
-Block3 inverse(const Block3& a) {
-    const auto& m = a.m;
-    Block3 c;
-    c.m[0][0] = mul(m[1][1], m[2][2]) - mul(m[1][2], m[2][1]);
-    c.m[0][1] = mul(m[0][2], m[2][1]) - mul(m[0][1], m[2][2]);
-    c.m[0][2] = mul(m[0][1], m[1][2]) - mul(m[0][2], m[1][1]);
-    c.m[1][0] = mul(m[1][2], m[2][0]) - mul(m[1][0], m[2][2]);
-    c.m[1][1] = mul(m[0][0], m[2][2]) - mul(m[0][2], m[2][0]);
-    c.m[1][2] = mul(m[0][2], m[1][0]) - mul(m[0][0], m[1][2]);
-    c.m[2][0] = mul(m[1][0], m[2][1]) - mul(m[1][1], m[2][0]);
-    c.m[2][1] = mul(m[0][1], m[2][0]) - mul(m[0][0], m[2][1]);
-    c.m[2][2] = mul(m[0][0], m[1][1]) - mul(m[0][1], m[1][0]);
-    const Complex det = mul(m[0][0], c.m[0][0]) + mul(m[0][1], c.m[1][0]) + mul(m[0][2], c.m[2][0]);
-    const Complex inverseDet = reciprocal(det);
-    for (auto& row : c.m) {
-        for (Complex& entry : row) {
-            entry = mul(entry, inverseDet);
-        }
-    }
-    return c;
 }
 
 // Flattened index of point i, channel c.
@@ -118,6 +93,7 @@ void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potenti
     Complex* inversePivot = solver.inversePivot.data();
     Complex* chain = solver.chainFactor.data();
     Complex* back = solver.backFactor.data();
+    Complex* beta = solver.leadRhsFactor.data();
 
     for (int i = 1; i <= n; ++i) {
         d[i] = -s * potential[i] - b[i - 1] - b[i];
@@ -142,6 +118,7 @@ void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potenti
         const Complex inv{pivot.real() * q, -pivot.imag() * q};
         inversePivot[i] = inv;
         chain[i] = -b[i - 1] * inv;
+        beta[i] = Complex{1, 0} + mul(Complex{-d[i], lambda}, inv);
     };
     auto rightLink = [&](int i) {
         const Complex pivot{d[i] + b[i] * f.real(), lambda + b[i] * f.imag()};
@@ -153,6 +130,7 @@ void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potenti
         const Complex inv{pivot.real() * q, -pivot.imag() * q};
         inversePivot[i] = inv;
         chain[i] = -b[i] * inv;
+        beta[i] = Complex{1, 0} + mul(Complex{-d[i], lambda}, inv);
     };
     const int common = leftCount < rightCount ? leftCount : rightCount;
     for (int k = 0; k < common; ++k) {
@@ -259,61 +237,252 @@ double stepChannelZero(RunState& run, Complex* psi) {
     return sumLeft + sumRight;
 }
 
-// Forward sweep of one lead, the three channels side by side (independent chains with the same
-// factors): points first, first + dir, … (count of them), y_i = r_i / D_i + chain_i y_{i−dir},
-// continuing from `state` (0 at a wall). Neighbours beyond the grid are 0.
-void leadForward(const Complex* psi, Complex* y, const double* d, const double* b,
-                 const Complex* inversePivot, const Complex* chain, double lambda, int n, int first,
-                 int count, int dir, Complex* state) {
-    const Complex outside[3] = {};
-    Complex s0 = state[0];
-    Complex s1 = state[1];
-    Complex s2 = state[2];
-    for (int k = 0; k < count; ++k) {
-        const int i = first + dir * k;
-        const Complex* here = psi + at(i, 0);
-        const Complex* left = i > 1 ? here - 3 : outside;
-        const Complex* right = i < n ? here + 3 : outside;
-        const double di = d[i];
-        const double bl = b[i - 1];
-        const double br = b[i];
-        const Complex g = inversePivot[i];
-        const Complex h = chain[i];
-        s0 = mulAdd(mul(rhsRow(lambda, di, here[0], bl, left[0], br, right[0]), g), h, s0);
-        s1 = mulAdd(mul(rhsRow(lambda, di, here[1], bl, left[1], br, right[1]), g), h, s1);
-        s2 = mulAdd(mul(rhsRow(lambda, di, here[2], bl, left[2], br, right[2]), g), h, s2);
-        Complex* out = y + at(i, 0);
-        out[0] = s0;
-        out[1] = s1;
-        out[2] = s2;
-    }
-    state[0] = s0;
-    state[1] = s1;
-    state[2] = s2;
+// A complex number as a pair of doubles in one SSE2 register (GCC / Clang vector extension),
+// and a complex factor f prepared for multiplying such pairs: f v = (fr, fr) v + (−fi, fi) v̄,
+// with v̄ the pair swapped.
+using Pair = double __attribute__((vector_size(16)));
+
+struct PairFactor {
+    Pair re;  // (fr, fr)
+    Pair im;  // (−fi, fi)
+};
+
+inline Pair load(const Complex* p) {
+    Pair v;
+    std::memcpy(&v, reinterpret_cast<const double*>(p), sizeof v);
+    return v;
+}
+inline void store(Complex* p, Pair v) {
+    std::memcpy(reinterpret_cast<double*>(p), &v, sizeof v);
+}
+inline Pair swapped(Pair v) {
+    return __builtin_shufflevector(v, v, 1, 0);
+}
+inline PairFactor factor(Complex f) {
+    return {Pair{f.real(), f.real()}, Pair{-f.imag(), f.imag()}};
+}
+inline PairFactor factor(const Complex* f) {
+    const Pair v = load(f);
+    const Pair sign{-1.0, 1.0};
+    return {__builtin_shufflevector(v, v, 0, 0), __builtin_shufflevector(v, v, 1, 1) * sign};
+}
+// a + f v, with a + (fr, fr) v first: the term in v̄ waits on the shuffle.
+inline Pair mulAdd(Pair a, PairFactor f, Pair v) {
+    return (a + f.re * v) + f.im * swapped(v);
+}
+inline Pair times(PairFactor f, Pair v) {
+    return f.re * v + f.im * swapped(v);
 }
 
-// Back substitution of one lead outwards, three channels side by side: x_i = y_i + e_i x_{i−dir}
-// from `state` (x of the transport point next to the lead); returns Σ |x|² of the lead.
-double leadBack(Complex* psi, const Complex* y, const Complex* back, int first, int count, int dir,
-                const Complex* state) {
-    Complex x0 = state[0];
-    Complex x1 = state[1];
-    Complex x2 = state[2];
-    double sum = 0;
-    for (int k = 0; k < count; ++k) {
-        const int i = first + dir * k;
-        const Complex e = back[i];
-        const Complex* in = y + at(i, 0);
-        x0 = mulAdd(in[0], e, x0);
-        x1 = mulAdd(in[1], e, x1);
-        x2 = mulAdd(in[2], e, x2);
-        Complex* out = psi + at(i, 0);
-        out[0] = x0;
-        out[1] = x1;
-        out[2] = x2;
-        sum += norm2(x0) + norm2(x1) + norm2(x2);
+// Forward sweep of one lead in place, the three channels as independent chains over the same
+// factors: psi at each lead point is replaced by y. Inside the lead (both links a0, so that the
+// link factor −a0 / D_i equals the back factor e_i) the chain carries w = ψ + y of the previous
+// point: w_i = β_i ψ_i + e_i (w_{i∓1} + ψ_{i±1}), y_i = w_i − ψ_i, with β = 1 + (iλ − d) / D.
+// The point next to the transport region, whose outer link is `endLink`, is written out:
+// y = (iλ − d) / D ψ + chain (ψ_{i∓1} + y_{i∓1}) − endLink / D ψ_next. Points: from `wall`
+// towards `end` (step Dir); `saved` receives ψ of `end` before it is overwritten, `yEnd` its y.
+template <int Dir>
+void leadForward(Complex* psi, const double* d, const Complex* inversePivot, const Complex* chain,
+                 const Complex* back, const Complex* beta, double lambda, double endLink, int wall,
+                 int end, Complex* saved, Complex* yEnd) {
+    Pair w0{0, 0};
+    Pair w1{0, 0};
+    Pair w2{0, 0};
+    // At the wall the carried w is 0 (ψ and y beyond it are 0).
+    for (int i = wall; i != end; i += Dir) {
+        Complex* p = psi + at(i, 0);
+        const Complex* next = p + 3 * Dir;
+        const PairFactor b = factor(beta + i);
+        const PairFactor e = factor(back + i);
+        const Pair x0 = load(p), x1 = load(p + 1), x2 = load(p + 2);
+        w0 = mulAdd(times(b, x0), e, w0 + load(next));
+        w1 = mulAdd(times(b, x1), e, w1 + load(next + 1));
+        w2 = mulAdd(times(b, x2), e, w2 + load(next + 2));
+        store(p, w0 - x0);
+        store(p + 1, w1 - x1);
+        store(p + 2, w2 - x2);
     }
-    return sum;
+    // The end point (the whole lead when it has one point).
+    Complex* p = psi + at(end, 0);
+    const Complex* next = p + 3 * Dir;
+    const Complex inv = inversePivot[end];
+    const PairFactor a = factor(mul(Complex{-d[end], lambda}, inv));
+    const PairFactor h = factor(chain + end);
+    const PairFactor k = factor(-endLink * inv);
+    const Pair w[3] = {w0, w1, w2};
+    for (int c = 0; c < 3; ++c) {
+        const Pair x = load(p + c);
+        saved[c] = p[c];
+        const Pair yc = mulAdd(mulAdd(times(a, x), h, w[c]), k, load(next + c));
+        store(p + c, yc);
+        store(yEnd + c, yc);
+    }
+}
+
+// Back substitution of one lead outwards in place (psi holds y there): x_i = y_i + e_i x_{i∓1},
+// points first, first + Dir, … (count of them), from `start` (x of the transport point next to
+// the lead); returns Σ |x|² of the lead.
+template <int Dir>
+double leadBack(Complex* psi, const Complex* back, int first, int count, const Complex* start) {
+    Pair x0 = load(start), x1 = load(start + 1), x2 = load(start + 2);
+    Pair sum0{0, 0};
+    Pair sum1{0, 0};
+    Complex* p = psi + at(first, 0);
+    const Complex* f = back + first;
+    for (int k = 0; k < count; ++k) {
+        const PairFactor e = factor(f);
+        x0 = mulAdd(load(p), e, x0);
+        x1 = mulAdd(load(p + 1), e, x1);
+        x2 = mulAdd(load(p + 2), e, x2);
+        store(p, x0);
+        store(p + 1, x1);
+        store(p + 2, x2);
+        sum0 += x0 * x0 + x2 * x2;
+        sum1 += x1 * x1;
+        p += 3 * Dir;
+        f += Dir;
+    }
+    const Pair sum = sum0 + sum1;
+    return sum[0] + sum[1];
+}
+
+// The pivot blocks of the transport region, which depend on the factors and this step's
+// couplings only: P_j = (d_i + iλ) I − P(τ + dt)_i + b_{i−1} F_{j−1} with the fill
+// F_{j−1} = −b_{i−1} P_{j−1}⁻¹ (F_0 = e_{iS−1} I from the left lead), and at iE the right lead's
+// b_iE f_{iE+1} I. Stores P_j⁻¹ for j = 1..T, row-major, each entry g as (gr, gr, −gi, gi) for
+// pair arithmetic.
+void transportInverses(const RunState& run, double* inverse) {
+    const SolverStorage& solver = run.solver;
+    const int n = run.gridPoints;
+    const int iS = run.transportFirst;
+    const int iE = run.transportLast;
+    const double lambda = solver.lambda;
+    const double* b = solver.link.data();
+    const double* d = solver.diagonal.data();
+    const Complex* back = solver.backFactor.data();
+    const CouplingTables& p = solver.couplings;
+    Complex f[9] = {};  // previous fill
+    f[0] = f[4] = f[8] = back[iS - 1];
+    for (int i = iS; i <= iE; ++i) {
+        const int j = i - iS + 1;
+        const double bl = b[i - 1];
+        Complex diag{d[i], lambda};
+        if (i == iE && iE < n) {
+            diag += b[iE] * back[iE + 1];
+        }
+        Complex m[9];
+        for (int k = 0; k < 9; ++k) {
+            m[k] = bl * f[k];
+        }
+        m[0] += diag;
+        m[4] += diag;
+        m[8] += diag;
+        m[1] += Complex{p.mat01Re[j], p.mat01Im[j]};
+        m[2] += Complex{p.mat02Re[j], p.mat02Im[j]};
+        m[3] += Complex{p.mat10Re[j], p.mat10Im[j]};
+        m[6] += Complex{p.mat20Re[j], p.mat20Im[j]};
+        // Inverse by cofactors.
+        Complex c[9];
+        c[0] = mul(m[4], m[8]) - mul(m[5], m[7]);
+        c[1] = mul(m[2], m[7]) - mul(m[1], m[8]);
+        c[2] = mul(m[1], m[5]) - mul(m[2], m[4]);
+        c[3] = mul(m[5], m[6]) - mul(m[3], m[8]);
+        c[4] = mul(m[0], m[8]) - mul(m[2], m[6]);
+        c[5] = mul(m[2], m[3]) - mul(m[0], m[5]);
+        c[6] = mul(m[3], m[7]) - mul(m[4], m[6]);
+        c[7] = mul(m[1], m[6]) - mul(m[0], m[7]);
+        c[8] = mul(m[0], m[4]) - mul(m[1], m[3]);
+        const Complex inverseDet = reciprocal(mul(m[0], c[0]) + mul(m[1], c[3]) + mul(m[2], c[6]));
+        double* g = inverse + 36 * j;
+        const double br = b[i];
+        for (int k = 0; k < 9; ++k) {
+            const Complex entry = mul(c[k], inverseDet);
+            g[4 * k] = entry.real();
+            g[4 * k + 1] = entry.real();
+            g[4 * k + 2] = -entry.imag();
+            g[4 * k + 3] = entry.imag();
+            f[k] = -br * entry;
+        }
+    }
+}
+
+inline PairFactor preparedFactor(const double* g) {
+    Pair re;
+    Pair im;
+    std::memcpy(&re, g, sizeof re);
+    std::memcpy(&im, g + 2, sizeof im);
+    return {re, im};
+}
+
+// The right-hand side ((iλ − A + P(τ)) ψ)_i of the three channels of transport point i, given ψ
+// of its neighbours.
+inline void transportRhs(const RunState& run, const Complex* psi, int i, const Complex* left,
+                         const Complex* right, Pair* r) {
+    const SolverStorage& solver = run.solver;
+    const CouplingTables& p = solver.couplings;
+    const double bl = solver.link[i - 1];
+    const double br = solver.link[i];
+    const double d = solver.diagonal[i];
+    const double lambda = solver.lambda;
+    const int j = i - run.transportFirst + 1;
+    const Complex* here = psi + at(i, 0);
+    const Pair x[3] = {load(here), load(here + 1), load(here + 2)};
+    for (int c = 0; c < 3; ++c) {
+        // (iλ − d) x = −d x + λ (−xi, xr).
+        r[c] = ((Pair{-d, -d} * x[c] + Pair{-lambda, lambda} * swapped(x[c])) -
+                Pair{bl, bl} * load(left + c)) -
+               Pair{br, br} * load(right + c);
+    }
+    auto coupling = [](double re, double im) { return PairFactor{Pair{re, re}, Pair{-im, im}}; };
+    r[0] = mulAdd(mulAdd(r[0], coupling(p.rhs01Re[j], p.rhs01Im[j]), x[1]),
+                  coupling(p.rhs02Re[j], p.rhs02Im[j]), x[2]);
+    r[1] = mulAdd(r[1], coupling(p.rhs10Re[j], p.rhs10Im[j]), x[0]);
+    r[2] = mulAdd(r[2], coupling(p.rhs20Re[j], p.rhs20Im[j]), x[0]);
+}
+
+// Back substitution of both leads outwards at once: six independent chains, the left lead from
+// iS − 1 down to 1 and the right lead from iE + 1 up to N, each from x of its transport end
+// point; the longer lead finishes alone. Returns Σ |x|² of both leads.
+double leadsBack(Complex* psi, const Complex* back, int iS, int iE, int n) {
+    const int leftCount = iS - 1;
+    const int rightCount = n - iE;
+    const int common = leftCount < rightCount ? leftCount : rightCount;
+    const Complex* startLeft = psi + at(iS, 0);
+    const Complex* startRight = psi + at(iE, 0);
+    Pair l0 = load(startLeft), l1 = load(startLeft + 1), l2 = load(startLeft + 2);
+    Pair r0 = load(startRight), r1 = load(startRight + 1), r2 = load(startRight + 2);
+    Pair sumLeft{0, 0};
+    Pair sumRight{0, 0};
+    for (int k = 0; k < common; ++k) {
+        Complex* pl = psi + at(iS - 1 - k, 0);
+        Complex* pr = psi + at(iE + 1 + k, 0);
+        const PairFactor el = factor(back + iS - 1 - k);
+        const PairFactor er = factor(back + iE + 1 + k);
+        l0 = mulAdd(load(pl), el, l0);
+        r0 = mulAdd(load(pr), er, r0);
+        l1 = mulAdd(load(pl + 1), el, l1);
+        r1 = mulAdd(load(pr + 1), er, r1);
+        l2 = mulAdd(load(pl + 2), el, l2);
+        r2 = mulAdd(load(pr + 2), er, r2);
+        store(pl, l0);
+        store(pl + 1, l1);
+        store(pl + 2, l2);
+        store(pr, r0);
+        store(pr + 1, r1);
+        store(pr + 2, r2);
+        sumLeft += l0 * l0 + l1 * l1 + l2 * l2;
+        sumRight += r0 * r0 + r1 * r1 + r2 * r2;
+    }
+    const Pair sum = sumLeft + sumRight;
+    double rest = 0;
+    if (leftCount > common) {
+        rest =
+            leadBack<-1>(psi, back, iS - 1 - common, leftCount - common, psi + at(iS - common, 0));
+    } else if (rightCount > common) {
+        rest =
+            leadBack<1>(psi, back, iE + 1 + common, rightCount - common, psi + at(iE + common, 0));
+    }
+    return sum[0] + sum[1] + rest;
 }
 
 // All three channels: leads channel by channel with the factors of the case, the transport
@@ -329,106 +498,82 @@ double stepAllChannels(RunState& run, Complex* psi) {
     const Complex* inversePivot = solver.inversePivot.data();
     const Complex* chain = solver.chainFactor.data();
     const Complex* back = solver.backFactor.data();
-    const CouplingTables& p = solver.couplings;
+    const Complex* beta = solver.leadRhsFactor.data();
     Complex* y = solver.work.data();
-    Complex* fill = solver.transportFill.data();
+    double* inverse = solver.transportInverse.data();
     const Complex zero{0, 0};
 
-    auto psiAt = [&](int i, int c) { return (i < 1 || i > n) ? zero : psi[at(i, c)]; };
-    auto rhsAt = [&](int i, int c) {
-        return rhsRow(lambda, d[i], psi[at(i, c)], b[i - 1], psiAt(i - 1, c), b[i],
-                      psiAt(i + 1, c));
-    };
+    transportInverses(run, inverse);
 
-    // Forward sweeps through both leads; the three channels of each are independent chains.
     Complex yl[3] = {zero, zero, zero};
     Complex yr[3] = {zero, zero, zero};
-    leadForward(psi, y, d, b, inversePivot, chain, lambda, n, 1, iS - 1, 1, yl);
-    leadForward(psi, y, d, b, inversePivot, chain, lambda, n, n, n - iE, -1, yr);
-
-    // Transport region: x(i) = Y(i) + F(i) x(i + 1), with x(iS − 1) = y + e_{iS−1} x(iS).
-    Block3 previousFill{};
-    for (int c = 0; c < 3; ++c) {
-        previousFill.m[c][c] = back[iS - 1];
+    // Forward sweeps through both leads in place; ψ of the lead points next to the transport
+    // region is kept for its right-hand side.
+    Complex oldLeft[3] = {zero, zero, zero};
+    Complex oldRight[3] = {zero, zero, zero};
+    if (iS > 1) {
+        leadForward<1>(psi, d, inversePivot, chain, back, beta, lambda, b[iS - 1], 1, iS - 1,
+                       oldLeft, yl);
     }
-    Complex previousY[3] = {yl[0], yl[1], yl[2]};
+    if (iE < n) {
+        leadForward<-1>(psi, d, inversePivot, chain, back, beta, lambda, b[iE], n, iE + 1, oldRight,
+                        yr);
+    }
+
+    // Transport region forward: Y_j = P_j⁻¹ (r_i − b_{i−1} Y_{j−1}) (Y_0 = y_{iS−1}; at iE the
+    // right lead's b_iE y_{iE+1} too), then x_i = Y_j + F_j x_{i+1} with F_j = −b_i P_j⁻¹.
+    Pair previousY[3] = {load(yl), load(yl + 1), load(yl + 2)};
     for (int i = iS; i <= iE; ++i) {
         const int j = i - iS + 1;
-        const double bl = b[i - 1];
-        const Complex diag{d[i], lambda};
-        Block3 pivot;
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c) {
-                pivot.m[r][c] = bl * previousFill.m[r][c];
-            }
-            pivot.m[r][r] += diag;
-        }
-        pivot.m[0][1] += Complex{p.mat01Re[j], p.mat01Im[j]};
-        pivot.m[0][2] += Complex{p.mat02Re[j], p.mat02Im[j]};
-        pivot.m[1][0] += Complex{p.mat10Re[j], p.mat10Im[j]};
-        pivot.m[2][0] += Complex{p.mat20Re[j], p.mat20Im[j]};
-
-        const Complex psi0 = psi[at(i, 0)];
-        const Complex psi1 = psi[at(i, 1)];
-        const Complex psi2 = psi[at(i, 2)];
-        Complex r[3] = {rhsAt(i, 0), rhsAt(i, 1), rhsAt(i, 2)};
-        r[0] += mul(Complex{p.rhs01Re[j], p.rhs01Im[j]}, psi1) +
-                mul(Complex{p.rhs02Re[j], p.rhs02Im[j]}, psi2);
-        r[1] += mul(Complex{p.rhs10Re[j], p.rhs10Im[j]}, psi0);
-        r[2] += mul(Complex{p.rhs20Re[j], p.rhs20Im[j]}, psi0);
+        const Complex* left = i == iS ? oldLeft : psi + at(i - 1, 0);
+        const Complex* right = i == iE ? oldRight : psi + at(i + 1, 0);
+        Pair r[3];
+        transportRhs(run, psi, i, left, right, r);
+        const Pair bl{b[i - 1], b[i - 1]};
         for (int c = 0; c < 3; ++c) {
             r[c] -= bl * previousY[c];
         }
         if (i == iE) {
-            // The right lead closes the system: x(iE + 1) = y(iE + 1) + f_{iE+1} x(iE).
-            const double br = b[iE];
+            const Pair br{b[iE], b[iE]};
             for (int c = 0; c < 3; ++c) {
-                pivot.m[c][c] += br * back[iE + 1];
-                r[c] -= br * yr[c];
+                r[c] -= br * load(yr + c);
             }
         }
-        const Block3 inv = inverse(pivot);
+        const double* g = inverse + 36 * j;
         for (int c = 0; c < 3; ++c) {
-            previousY[c] = mul(inv.m[c][0], r[0]) + mul(inv.m[c][1], r[1]) + mul(inv.m[c][2], r[2]);
-            y[at(i, c)] = previousY[c];
-        }
-        if (i < iE) {
-            const double br = b[i];
-            Complex* f = fill + 9 * j;
-            for (int rr = 0; rr < 3; ++rr) {
-                for (int c = 0; c < 3; ++c) {
-                    previousFill.m[rr][c] = -br * inv.m[rr][c];
-                    f[3 * rr + c] = previousFill.m[rr][c];
-                }
-            }
+            previousY[c] = mulAdd(mulAdd(times(preparedFactor(g + 12 * c), r[0]),
+                                         preparedFactor(g + 12 * c + 4), r[1]),
+                                  preparedFactor(g + 12 * c + 8), r[2]);
+            store(y + at(i, c), previousY[c]);
         }
     }
 
     // Back substitution through the transport region.
-    double sum = 0;
+    Pair x[3] = {previousY[0], previousY[1], previousY[2]};
+    Pair sums = x[0] * x[0] + x[1] * x[1] + x[2] * x[2];
     for (int c = 0; c < 3; ++c) {
-        psi[at(iE, c)] = y[at(iE, c)];
-        sum += norm2(y[at(iE, c)]);
+        store(psi + at(iE, c), x[c]);
     }
     for (int i = iE - 1; i >= iS; --i) {
-        const Complex* f = fill + 9 * (i - iS + 1);
-        const Complex x0 = psi[at(i + 1, 0)];
-        const Complex x1 = psi[at(i + 1, 1)];
-        const Complex x2 = psi[at(i + 1, 2)];
+        const double* g = inverse + 36 * (i - iS + 1);
+        const Pair br{b[i], b[i]};
+        Pair next[3];
         for (int c = 0; c < 3; ++c) {
-            const Complex x =
-                y[at(i, c)] + mul(f[3 * c], x0) + mul(f[3 * c + 1], x1) + mul(f[3 * c + 2], x2);
-            psi[at(i, c)] = x;
-            sum += norm2(x);
+            const Pair gx = mulAdd(mulAdd(times(preparedFactor(g + 12 * c), x[0]),
+                                          preparedFactor(g + 12 * c + 4), x[1]),
+                                   preparedFactor(g + 12 * c + 8), x[2]);
+            next[c] = load(y + at(i, c)) - br * gx;
+            store(psi + at(i, c), next[c]);
         }
+        for (int c = 0; c < 3; ++c) {
+            x[c] = next[c];
+        }
+        sums += x[0] * x[0] + x[1] * x[1] + x[2] * x[2];
     }
+    const double sum = sums[0] + sums[1];
 
     // Back substitution outwards through both leads.
-    const Complex xl[3] = {psi[at(iS, 0)], psi[at(iS, 1)], psi[at(iS, 2)]};
-    const Complex xr[3] = {psi[at(iE, 0)], psi[at(iE, 1)], psi[at(iE, 2)]};
-    const double sumLeft = leadBack(psi, y, back, iS - 1, iS - 1, -1, xl);
-    const double sumRight = leadBack(psi, y, back, iE + 1, n - iE, 1, xr);
-    return sum + sumLeft + sumRight;
+    return sum + leadsBack(psi, back, iS, iE, n);
 }
 
 }  // namespace

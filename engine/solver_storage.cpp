@@ -37,8 +37,9 @@ void AllocateSolverStorage(RunState& run, int blockCount) {
         resizeFresh(solver.inversePivot, n + 1);
         resizeFresh(solver.chainFactor, n + 1);
         resizeFresh(solver.backFactor, n + 1);
+        resizeFresh(solver.leadRhsFactor, n + 1);
         resizeFresh(solver.work, 3 * n + 1);
-        resizeFresh(solver.transportFill, 9 * (t + 1));
+        resizeFresh(solver.transportInverse, 36 * (t + 1));
         sizeCouplingTables(solver.couplings, t + 1);
         solver.gridPoints = n;
         solver.transportCount = t;

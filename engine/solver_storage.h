@@ -49,10 +49,15 @@ struct SolverStorage {
     std::vector<std::complex<double>> inversePivot;  // [N+1]
     std::vector<std::complex<double>> chainFactor;   // [N+1]
     std::vector<std::complex<double>> backFactor;    // [N+1]
+    // β_i = 1 + (iλ − d_i) / D_i: inside a lead, where both links are a0, the coupled step's
+    // forward link of a channel is w_i = β_i ψ_i + backFactor_i (w_{i∓1} + ψ_{i±1}) with
+    // w = ψ + y.
+    std::vector<std::complex<double>> leadRhsFactor;  // [N+1]
 
     std::vector<std::complex<double>> work;  // right-hand side / partial solution [3N+1]
-    std::vector<std::complex<double>>
-        transportFill;  // 3 × 3 fill block per transport point [9(T+1)]
+    // Inverse of the 3 × 3 pivot block of each transport point, row-major, each entry g stored as
+    // (gr, gr, −gi, gi) for pair arithmetic [36(T+1)]; the fill block of point i is −b_i times it.
+    std::vector<double> transportInverse;
 
     CouplingTables couplings;
 

@@ -6,6 +6,7 @@
 #include <complex>
 #include <vector>
 
+#include "engine/block_coulomb.h"
 #include "engine/couplings.h"
 #include "engine/crank_nicolson.h"
 #include "engine/hand_grid.h"
@@ -179,19 +180,36 @@ std::vector<double> expectedEffectivePotential(const Project& project, const Run
     return v;
 }
 
-TEST(TwoElectrons, EachMovesInTurnInTheBlockAveragedPotentialOfBoth) {
+struct TwoElectronCase {
+    friend void PrintTo(const TwoElectronCase& c, std::ostream* out) { *out << c.name; }
+    const char* name;
+    double dzAng;    // grid step, Å
+    int blockSize;   // M
+    int gridPoints;  // N
+    int blocks;      // nb = N / M (the remainder N − nb M joins the last block)
+};
+
+class TwoElectrons : public ::testing::TestWithParam<TwoElectronCase> {};
+
+TEST_P(TwoElectrons, EachMovesInTurnInTheBlockAveragedPotentialOfBoth) {
+    const TwoElectronCase c = GetParam();
     Project project;
     project.problem = 1;
     project.interaction = 10;
-    project.eeMultiple = 7;  // 125 points: 17 blocks and a remainder of 6 points
+    project.dz = c.dzAng * 1e-10;
+    project.eeMultiple = c.blockSize;
     project.localizedElectrons = 3;
     RunState run;
     fillHandGrid(
         project, run,
         {{200, 0, 0.067, 0}, {240, 0.05, 0.092, 0}, {300, 0, 0.067, 0}, {500, 0, 0.067, 0}});
-    ASSERT_EQ(run.gridPoints, 125);
+    ASSERT_EQ(run.gridPoints, c.gridPoints);
+    ASSERT_EQ(run.gridPoints / c.blockSize, c.blocks);
+    ASSERT_NE(run.gridPoints % c.blockSize, 0);
     run.psi1 = gaussianPacket(project, run, 0.02, 240, 30);
-    run.psi2 = sinePacket(run, 80, 30);
+    // Sine over 320..440 Å.
+    run.psi2 =
+        sinePacket(run, static_cast<int>(80 * 4 / c.dzAng), static_cast<int>(30 * 4 / c.dzAng));
     int checked = 0;
     const EngineStatus status = RunCase(project, run, [&] {
         EXPECT_EQ(run.solver.movingElectron, run.step % 2 == 0 ? 1 : 2);
@@ -215,7 +233,16 @@ TEST(TwoElectrons, EachMovesInTurnInTheBlockAveragedPotentialOfBoth) {
     }
 }
 
-TEST(TwoElectrons, BlockSizeOutsideTheGridIsRefused) {
+INSTANTIATE_TEST_SUITE_P(
+    DirectAndFftSums, TwoElectrons,
+    ::testing::Values(TwoElectronCase{"direct_sum_17_blocks_remainder_6", 4, 7, 125, 17},
+                      // More than kCoulombFftBlocks blocks: the FFT convolution.
+                      TwoElectronCase{"fft_sum_71_blocks_remainder_3", 1, 7, 500, 71}),
+    [](const ::testing::TestParamInfo<TwoElectronCase>& info) { return info.param.name; });
+
+static_assert(71 > kCoulombFftBlocks && 17 < kCoulombFftBlocks);
+
+TEST(TwoElectronBlocks, BlockSizeOutsideTheGridIsRefused) {
     Project project;
     project.problem = 1;
     RunState run;
