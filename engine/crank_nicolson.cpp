@@ -42,6 +42,23 @@ inline int at(int i, int c) {
     return 3 * (i - 1) + c + 1;
 }
 
+// β_i = 1 + (iλ − d_i) / D_i at every lead point from the diagonal and the stored 1/D_i.
+void fillLeadRhsFactor(RunState& run) {
+    SolverStorage& solver = run.solver;
+    const int n = run.gridPoints;
+    const int iE = run.transportLast;
+    const double lambda = solver.lambda;
+    const double* d = solver.diagonal.data();
+    const Complex* inversePivot = solver.inversePivot.data();
+    Complex* beta = solver.leadRhsFactor.data();
+    for (int i = 1; i <= n; ++i) {
+        if (i != iE) {
+            beta[i] = Complex{1, 0} + mul(Complex{-d[i], lambda}, inversePivot[i]);
+        }
+    }
+    solver.leadRhsFactorStale = false;
+}
+
 }  // namespace
 
 void SetUpCrankNicolson(const Project& project, RunState& run,
@@ -95,7 +112,6 @@ void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potenti
     Complex* inversePivot = solver.inversePivot.data();
     Complex* chain = solver.chainFactor.data();
     Complex* back = solver.backFactor.data();
-    Complex* beta = solver.leadRhsFactor.data();
 
     for (int i = 1; i <= n; ++i) {
         d[i] = -s * potential[i] - b[i - 1] - b[i];
@@ -129,7 +145,6 @@ void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potenti
         inversePivot[i] = inv;
         back[i] = -outer * inv;
         chain[i] = -inner * inv;
-        beta[i] = Complex{1, 0} + mul(Complex{-d[i], lambda}, inv);
         q = p;
         p = next;
     };
@@ -177,10 +192,6 @@ void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potenti
         store(inversePivot + l, inversePivot + r, invRe, invIm);
         store(back + l, back + r, -outer * invRe, -outer * invIm);
         store(chain + l, chain + r, -inner * invRe, -inner * invIm);
-        // 1 + (−d + iλ) inv, as mul() then the addition.
-        const Lanes minusD = -dd;
-        store(beta + l, beta + r, ones + (minusD * invRe - lambdas * invIm),
-              minusD * invIm + lambdas * invRe);
         qRe = pRe;
         qIm = pIm;
         pRe = nextRe;
@@ -220,6 +231,10 @@ void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potenti
     const Complex meet{d[iE] + b[iE - 1] * e.real() + b[iE] * f.real(),
                        lambda + b[iE - 1] * e.imag() + b[iE] * f.imag()};
     inversePivot[iE] = reciprocal(meet);
+    solver.leadRhsFactorStale = true;
+    if (!solver.deferLeadRhsFactor) {
+        fillLeadRhsFactor(run);
+    }
 }
 
 namespace {
@@ -577,6 +592,9 @@ double stepAllChannels(RunState& run, Complex* psi) {
     double* inverse = solver.transportInverse.data();
     const Complex zero{0, 0};
 
+    if (solver.leadRhsFactorStale) {
+        fillLeadRhsFactor(run);
+    }
     transportInverses(run, inverse);
 
     Complex yl[3] = {zero, zero, zero};
