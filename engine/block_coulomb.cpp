@@ -62,6 +62,7 @@ void PrepareBlockCoulomb(int blocks, BlockCoulombWork& work) {
         work.inverseDistance[k] = 1.0 / k;
     }
     if (blocks < kCoulombFftBlocks) {
+        work.farBlocks = 0;
         work.fft = FftTables{};
         for (std::vector<double>* v : {&work.kernel, &work.halfCos, &work.halfSin, &work.re,
                                        &work.im, &work.specRe, &work.specIm}) {
@@ -70,10 +71,11 @@ void PrepareBlockCoulomb(int blocks, BlockCoulombWork& work) {
         return;
     }
     int h = 1;
-    while (2 * h < 2 * blocks - 1) {
+    while (2 * h < blocks + kCoulombNearBlocks + 1) {
         h *= 2;
     }
     const int l = 2 * h;
+    work.farBlocks = l - blocks < blocks - 1 ? l - blocks : blocks - 1;
     PrepareFft(h, work.fft);
     work.kernel.assign(h + 1, 0.0);
     work.halfCos.assign(h + 1, 0.0);
@@ -87,10 +89,11 @@ void PrepareBlockCoulomb(int blocks, BlockCoulombWork& work) {
         work.halfCos[k] = std::cos(step * k);
         work.halfSin[k] = std::sin(step * k);
     }
-    // Circular kernel of the far distances, c[d] = c[L − d] = 1/d, d = kCoulombNearBlocks + 1 ..
-    // nb − 1, zero elsewhere. Its spectrum is real.
+    // Circular kernel of the middle distances, c[d] = c[L − d] = 1/d, d = kCoulombNearBlocks + 1
+    // .. farBlocks, zero elsewhere (L ≥ nb + farBlocks keeps every other distance up to nb − 1 on
+    // a zero). Its spectrum is real.
     std::vector<double> kernel(l, 0.0);
-    for (int d = kCoulombNearBlocks + 1; d < blocks; ++d) {
+    for (int d = kCoulombNearBlocks + 1; d <= work.farBlocks; ++d) {
         kernel[d] = work.inverseDistance[d];
         kernel[l - d] = work.inverseDistance[d];
     }
@@ -151,6 +154,9 @@ void BlockCoulombSumsFft(BlockCoulombWork& work, const double* charge, double* s
         sums[u] = (u - 1) % 2 == 0 ? re[j] : im[j];
     }
     addDistances(work, charge, sums, 1, kCoulombNearBlocks < nb ? kCoulombNearBlocks : nb - 1);
+    const int firstFar =
+        work.farBlocks + 1 > kCoulombNearBlocks + 1 ? work.farBlocks + 1 : kCoulombNearBlocks + 1;
+    addDistances(work, charge, sums, firstFar, nb - 1);
 }
 
 void BlockCoulombSums(BlockCoulombWork& work, const double* charge, double* sums) {

@@ -11,13 +11,18 @@
 // From this many blocks on, the FFT is faster than the direct sum.
 inline constexpr int kCoulombFftBlocks = 64;
 // The FFT path still sums the distances up to this directly: its error, about the rounding of the
-// total charge, then comes from the small far part of the kernel only.
+// total charge, then comes from the small far part of the kernel only. (Distances beyond the
+// transform's reach are summed directly too, see farBlocks.)
 inline constexpr int kCoulombNearBlocks = 16;
 
 struct BlockCoulombWork {
     int blocks = 0;
     std::vector<double> inverseDistance;  // 1/k, k = 1..nb − 1 (entry 0 is 0)
-    // FFT path: circular convolution of length L = 2H ≥ 2 nb − 1 through a complex FFT of H.
+    // FFT path: circular convolution of length L = 2H ≥ nb + kCoulombNearBlocks + 1 through a
+    // complex FFT of H. Its kernel holds the distances kCoulombNearBlocks + 1 .. farBlocks with
+    // farBlocks = min(L − nb, nb − 1), so that no distance up to nb − 1 wraps onto another; the
+    // few distances above farBlocks are summed directly, like the near ones.
+    int farBlocks = 0;
     FftTables fft;                       // size H
     std::vector<double> kernel;          // real spectrum of the kernel / H, k = 0..H
     std::vector<double> halfCos;         // cos(2π k / L), k = 0..H

@@ -1,6 +1,8 @@
 #include "engine/crank_nicolson.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/run_state.h"
@@ -38,6 +40,23 @@ inline Complex rhsRow(double lambda, double d, Complex psi, double bLeft, Comple
 // Flattened index of point i, channel c.
 inline int at(int i, int c) {
     return 3 * (i - 1) + c + 1;
+}
+
+// β_i = 1 + (iλ − d_i) / D_i at every lead point from the diagonal and the stored 1/D_i.
+void fillLeadRhsFactor(RunState& run) {
+    SolverStorage& solver = run.solver;
+    const int n = run.gridPoints;
+    const int iE = run.transportLast;
+    const double lambda = solver.lambda;
+    const double* d = solver.diagonal.data();
+    const Complex* inversePivot = solver.inversePivot.data();
+    Complex* beta = solver.leadRhsFactor.data();
+    for (int i = 1; i <= n; ++i) {
+        if (i != iE) {
+            beta[i] = Complex{1, 0} + mul(Complex{-d[i], lambda}, inversePivot[i]);
+        }
+    }
+    solver.leadRhsFactorStale = false;
 }
 
 }  // namespace
@@ -93,59 +112,129 @@ void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potenti
     Complex* inversePivot = solver.inversePivot.data();
     Complex* chain = solver.chainFactor.data();
     Complex* back = solver.backFactor.data();
-    Complex* beta = solver.leadRhsFactor.data();
 
     for (int i = 1; i <= n; ++i) {
         d[i] = -s * potential[i] - b[i - 1] - b[i];
     }
 
-    // Forward chain from point 1 to iE − 1 and backward chain from N to iE + 1, interleaved:
-    // the two recurrences are independent.
+    // The pivots are the continued fraction D_i = δ_i − b_{i−1}² / D_{i−1} (δ = d + iλ) of the
+    // left lead from point 1, and its mirror from N for the right lead. Written as the ratio
+    // D_i = P_i / P_{i−1} of the three-term recurrence P_i = δ_i P_{i−1} − b_{i−1}² P_{i−2}
+    // (P_0 = 1, P_{−1} = 0), each link of the chain is one complex multiply-add and no division;
+    // the division per point, 1/D_i = P_{i−1} conj(P_i) / |P_i|², is off the chain. P grows like
+    // the dominant root, so the forward recurrence is stable; every kRescaleLinks links both
+    // carried values are scaled by the same exact power of two, which keeps them in range and
+    // leaves every ratio unchanged. The two leads' chains run interleaved.
+    constexpr int kRescaleLinks = 16;
     const int leftCount = iE - 1;
     const int rightCount = n - iE;
-    Complex e{0, 0};
-    Complex f{0, 0};
-    // Each link divides the outgoing link by |pivot|² directly, so that the chain from one e to
-    // the next is one multiply-add, one squared norm, one division and one multiplication; the
-    // stored 1/pivot and the chain factor are off that path.
-    auto leftLink = [&](int i) {
-        const Complex pivot{d[i] + b[i - 1] * e.real(), lambda + b[i - 1] * e.imag()};
-        const double pivotNorm = pivot.real() * pivot.real() + pivot.imag() * pivot.imag();
-        const double t = -b[i] / pivotNorm;
-        e = {pivot.real() * t, -pivot.imag() * t};
-        back[i] = e;
-        const double q = 1.0 / pivotNorm;
-        const Complex inv{pivot.real() * q, -pivot.imag() * q};
+    // Carried values: p = P_{i−1}, q = P_{i−2} (left), and their mirrors (right).
+    Complex pLeft{1, 0};
+    Complex qLeft{0, 0};
+    Complex pRight{1, 0};
+    Complex qRight{0, 0};
+    // One link at point i with inner link `inner` (towards the wall) and outer link `outer`.
+    auto link = [&](int i, double inner, double outer, Complex& p, Complex& q) {
+        const double c = inner * inner;
+        const Complex next{d[i] * p.real() - lambda * p.imag() - c * q.real(),
+                           d[i] * p.imag() + lambda * p.real() - c * q.imag()};
+        const double r = 1.0 / (next.real() * next.real() + next.imag() * next.imag());
+        // 1/D_i = p conj(next) r.
+        const Complex inv{(p.real() * next.real() + p.imag() * next.imag()) * r,
+                          (p.imag() * next.real() - p.real() * next.imag()) * r};
         inversePivot[i] = inv;
-        chain[i] = -b[i - 1] * inv;
-        beta[i] = Complex{1, 0} + mul(Complex{-d[i], lambda}, inv);
+        back[i] = -outer * inv;
+        chain[i] = -inner * inv;
+        q = p;
+        p = next;
     };
-    auto rightLink = [&](int i) {
-        const Complex pivot{d[i] + b[i] * f.real(), lambda + b[i] * f.imag()};
-        const double pivotNorm = pivot.real() * pivot.real() + pivot.imag() * pivot.imag();
-        const double t = -b[i - 1] / pivotNorm;
-        f = {pivot.real() * t, -pivot.imag() * t};
-        back[i] = f;
-        const double q = 1.0 / pivotNorm;
-        const Complex inv{pivot.real() * q, -pivot.imag() * q};
-        inversePivot[i] = inv;
-        chain[i] = -b[i] * inv;
-        beta[i] = Complex{1, 0} + mul(Complex{-d[i], lambda}, inv);
+    // Scales p and q by the power of two that brings the larger part of p into [1, 2): exact, and
+    // no library call, so that the carried values stay in registers.
+    auto rescale = [](Complex& p, Complex& q) {
+        const double re = std::fabs(p.real());
+        const double im = std::fabs(p.imag());
+        const double largest = re > im ? re : im;
+        const std::uint64_t biased = (std::bit_cast<std::uint64_t>(largest) >> 52) & 0x7ff;
+        if (biased >= 1 && biased <= 2045) {
+            const double scale = std::bit_cast<double>((2046 - biased) << 52);
+            p = {p.real() * scale, p.imag() * scale};
+            q = {q.real() * scale, q.imag() * scale};
+        }
     };
     const int common = leftCount < rightCount ? leftCount : rightCount;
+    // Both chains at once, the left lead in lane 0 and the right lead in lane 1 of each register:
+    // the same operations in the same order as `link`, so the same values.
+    using Lanes = double __attribute__((vector_size(16)));
+    Lanes pRe{1, 1};
+    Lanes pIm{0, 0};
+    Lanes qRe{0, 0};
+    Lanes qIm{0, 0};
+    const Lanes lambdas{lambda, lambda};
+    const Lanes ones{1, 1};
+    auto store = [](Complex* left, Complex* right, Lanes re, Lanes im) {
+        const Lanes l = __builtin_shufflevector(re, im, 0, 2);
+        const Lanes r = __builtin_shufflevector(re, im, 1, 3);
+        std::memcpy(reinterpret_cast<double*>(left), &l, sizeof l);
+        std::memcpy(reinterpret_cast<double*>(right), &r, sizeof r);
+    };
     for (int k = 0; k < common; ++k) {
-        leftLink(1 + k);
-        rightLink(n - k);
+        const int l = 1 + k;
+        const int r = n - k;
+        const Lanes dd{d[l], d[r]};
+        const Lanes inner{b[k], b[r]};
+        const Lanes outer{b[l], b[r - 1]};
+        const Lanes c = inner * inner;
+        const Lanes nextRe = dd * pRe - lambdas * pIm - c * qRe;
+        const Lanes nextIm = dd * pIm + lambdas * pRe - c * qIm;
+        const Lanes scale = ones / (nextRe * nextRe + nextIm * nextIm);
+        const Lanes invRe = (pRe * nextRe + pIm * nextIm) * scale;
+        const Lanes invIm = (pIm * nextRe - pRe * nextIm) * scale;
+        store(inversePivot + l, inversePivot + r, invRe, invIm);
+        store(back + l, back + r, -outer * invRe, -outer * invIm);
+        store(chain + l, chain + r, -inner * invRe, -inner * invIm);
+        qRe = pRe;
+        qIm = pIm;
+        pRe = nextRe;
+        pIm = nextIm;
+        if (k % kRescaleLinks == kRescaleLinks - 1) {
+            pLeft = {pRe[0], pIm[0]};
+            qLeft = {qRe[0], qIm[0]};
+            pRight = {pRe[1], pIm[1]};
+            qRight = {qRe[1], qIm[1]};
+            rescale(pLeft, qLeft);
+            rescale(pRight, qRight);
+            pRe = Lanes{pLeft.real(), pRight.real()};
+            pIm = Lanes{pLeft.imag(), pRight.imag()};
+            qRe = Lanes{qLeft.real(), qRight.real()};
+            qIm = Lanes{qLeft.imag(), qRight.imag()};
+        }
     }
+    pLeft = {pRe[0], pIm[0]};
+    qLeft = {qRe[0], qIm[0]};
+    pRight = {pRe[1], pIm[1]};
+    qRight = {qRe[1], qIm[1]};
     for (int i = 1 + common; i <= leftCount; ++i) {
-        leftLink(i);
+        link(i, b[i - 1], b[i], pLeft, qLeft);
+        if (i % kRescaleLinks == 0) {
+            rescale(pLeft, qLeft);
+        }
     }
     for (int i = n - common; i > iE; --i) {
-        rightLink(i);
+        link(i, b[i], b[i - 1], pRight, qRight);
+        if (i % kRescaleLinks == 0) {
+            rescale(pRight, qRight);
+        }
     }
+    // The last back factors of both chains meet at iE.
+    const Complex e = leftCount > 0 ? back[iE - 1] : Complex{0, 0};
+    const Complex f = rightCount > 0 ? back[iE + 1] : Complex{0, 0};
     const Complex meet{d[iE] + b[iE - 1] * e.real() + b[iE] * f.real(),
                        lambda + b[iE - 1] * e.imag() + b[iE] * f.imag()};
     inversePivot[iE] = reciprocal(meet);
+    solver.leadRhsFactorStale = true;
+    if (!solver.deferLeadRhsFactor) {
+        fillLeadRhsFactor(run);
+    }
 }
 
 namespace {
@@ -503,6 +592,9 @@ double stepAllChannels(RunState& run, Complex* psi) {
     double* inverse = solver.transportInverse.data();
     const Complex zero{0, 0};
 
+    if (solver.leadRhsFactorStale) {
+        fillLeadRhsFactor(run);
+    }
     transportInverses(run, inverse);
 
     Complex yl[3] = {zero, zero, zero};

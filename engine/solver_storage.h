@@ -53,6 +53,11 @@ struct SolverStorage {
     // forward link of a channel is w_i = β_i ψ_i + backFactor_i (w_{i∓1} + ψ_{i±1}) with
     // w = ψ + y.
     std::vector<std::complex<double>> leadRhsFactor;  // [N+1]
+    // The two-electron step, which rebuilds the factors every step and mostly sweeps channel 0
+    // alone, asks the rebuild to leave β out (deferLeadRhsFactor); β is then stale until the
+    // coupled step, the only one that reads it, fills it from the diagonal and the pivots.
+    bool deferLeadRhsFactor = false;
+    bool leadRhsFactorStale = false;
 
     std::vector<std::complex<double>> work;  // right-hand side / partial solution [3N+1]
     // Inverse of the 3 × 3 pivot block of each transport point, row-major, each entry g stored as

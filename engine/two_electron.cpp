@@ -106,6 +106,10 @@ EngineStatus PrepareTwoElectronStep(Project& project, RunState& run) {
         effective[i] = potential[i] + solver.blockPotential[blocks];
     }
 
+    // β is left to the coupled step, which fills it when stale: most two-electron steps sweep
+    // channel 0 alone and never read it.
+    solver.deferLeadRhsFactor = true;
     ComputeDiagonalAndFactors(run, effective);
+    solver.deferLeadRhsFactor = false;
     return EngineStatus::success();
 }

@@ -88,16 +88,15 @@ TEST_P(BlockCoulomb, DirectAndFftAgreeWithThePlainLoop) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSidesOfTheThreshold, BlockCoulomb,
-                         ::testing::Values(Case{1, Charges::uneven}, Case{2, Charges::uneven},
-                                           Case{7, Charges::leftEnd},
-                                           Case{kCoulombFftBlocks - 1, Charges::uneven},
-                                           Case{kCoulombFftBlocks, Charges::uneven},
-                                           Case{kCoulombFftBlocks + 1, Charges::packet},
-                                           Case{kCoulombFftBlocks + 1, Charges::leftEnd},
-                                           Case{514, Charges::uneven}, Case{514, Charges::packet},
-                                           Case{514, Charges::leftEnd}, Case{2055, Charges::packet},
-                                           Case{8220, Charges::uneven},
-                                           Case{8220, Charges::leftEnd}));
+INSTANTIATE_TEST_SUITE_P(
+    BothSidesOfTheThreshold, BlockCoulomb,
+    ::testing::Values(
+        Case{1, Charges::uneven}, Case{2, Charges::uneven}, Case{7, Charges::leftEnd},
+        Case{kCoulombFftBlocks - 1, Charges::uneven}, Case{kCoulombFftBlocks, Charges::uneven},
+        Case{kCoulombFftBlocks + 1, Charges::packet}, Case{kCoulombFftBlocks + 1, Charges::leftEnd},
+        Case{111, Charges::leftEnd}, Case{112, Charges::uneven}, Case{513, Charges::leftEnd},
+        Case{513, Charges::packet}, Case{4080, Charges::uneven}, Case{4096, Charges::leftEnd},
+        Case{514, Charges::uneven}, Case{514, Charges::packet}, Case{514, Charges::leftEnd},
+        Case{2055, Charges::packet}, Case{8220, Charges::uneven}, Case{8220, Charges::leftEnd}));
 
 }  // namespace
