@@ -2,11 +2,11 @@
 
 #include <filesystem>
 #include <set>
-#include <thread>
 
 #include "batch/case_runner.h"
 #include "batch/session.h"
 #include "batch/summary.h"
+#include "batch/usable_cores.h"
 #include "graphs/series_file.h"
 #include "model/text_file.h"
 
@@ -110,6 +110,7 @@ bool Run(const CliRun& options, std::ostream& out, std::ostream& err, std::strin
         if (!OpenSession(*session, why) || !MakeGraphs(*session, options.graphs, why)) {
             return nullptr;
         }
+        CloseWindowGraphs(*session);
         return session;
     };
     std::unique_ptr<Session> first = open(error);
@@ -120,9 +121,7 @@ bool Run(const CliRun& options, std::ostream& out, std::ostream& err, std::strin
     if (!PlanCases(*first, options.firstCase, options.lastCase, plan, error)) {
         return false;
     }
-    const int jobs = options.jobs > 0
-                         ? options.jobs
-                         : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int jobs = options.jobs > 0 ? options.jobs : UsableCores();
     Progress progress(err, ProgressModeFor(options.quiet), plan.selected.size());
     std::vector<std::vector<SummaryRow>> rows;
     if (!RunCases(*first, open, plan, jobs, progress, rows, error)) {
