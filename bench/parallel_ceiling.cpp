@@ -1,8 +1,8 @@
 // What this machine gives a perfectly parallel job: the same fixed work on 1 thread and on N
 // threads at once (no shared data, no locks), and the wall-time efficiency T1 / TN. Two kinds of
-// work, each about as long as one worker's share of the sweep in cli_scaling.sh (0.2 s): independent
-// multiply-adds held in registers, and passes over a private 400 KB array (the size of a
-// worker's wavefunction and lead factors on the default grid).
+// work, each about as long as one worker's share of the sweep in cli_scaling.sh (0.2 s):
+// independent multiply-adds held in registers, and passes over a private 400 KB array (the size
+// of a worker's wavefunction and lead factors on the default grid).
 //   parallel_ceiling [N]      (N defaults to the usable cores)
 
 #include <sched.h>
@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
         }
         const double t1 = Median(one);
         const double tn = Median(many);
-        std::printf("%-28s 1 thread %.3f s, %d threads %.3f s: efficiency %.0f %%\n", kind.name,
-                    t1, n, tn, 100 * t1 / tn);
+        std::printf("%-28s 1 thread %.3f s, %d threads %.3f s: efficiency %.0f %%\n", kind.name, t1,
+                    n, tn, 100 * t1 / tn);
     }
     return 0;
 }
