@@ -1,12 +1,15 @@
 #include "batch/case_runner.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
 #include "engine/observables.h"
 #include "graphs/graph_kind.h"
+#include "graphs/series_file.h"
 
 bool PlanCases(Session& s, int firstCase, int lastCase, CasePlan& plan, std::string& error) {
     FillCaseWeights(s.project, s.run);
@@ -37,13 +40,15 @@ bool PlanCases(Session& s, int firstCase, int lastCase, CasePlan& plan, std::str
 namespace {
 
 struct SharedRun {
-    SharedRun(const CasePlan& p, Progress& g, std::vector<std::vector<SummaryRow>>& r)
-        : plan(p), progress(g), rows(r) {}
+    SharedRun(const CasePlan& p, Progress& g, const StopCheck& s, CaseResults& r)
+        : plan(p), progress(g), stop(s), results(r) {}
     const CasePlan& plan;
     Progress& progress;
-    std::vector<std::vector<SummaryRow>>& rows;
+    const StopCheck& stop;
+    CaseResults& results;
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
+    std::atomic<bool> stopped{false};
     std::mutex errorMutex;
     std::string error;
 
@@ -60,6 +65,16 @@ std::string CaseError(int caseNumber, const std::string& message) {
     return "case " + std::to_string(caseNumber) + ": " + message;
 }
 
+// Removes the data files a case cut short has written.
+void RemoveCaseFiles(const Session& s, int caseNumber) {
+    for (const CZelDoc* doc : s.tagged) {
+        std::error_code ignored;
+        std::filesystem::remove(std::filesystem::path(s.context.feed.seriesFolder) /
+                                    SeriesDataFileName(doc->m_szTag, caseNumber),
+                                ignored);
+    }
+}
+
 // The loop of one worker: takes the next selected case until none is left or a worker failed.
 void Work(Session& s, SharedRun& shared) {
     using Clock = std::chrono::steady_clock;
@@ -71,6 +86,12 @@ void Work(Session& s, SharedRun& shared) {
     Clock::time_point caseStart = Clock::now();
     const StepHook feed = CalculationStepHook(s.context);
     const StepHook afterStep = [&] {
+        if (!shared.stopped && shared.stop && shared.stop()) {
+            shared.stopped = true;
+        }
+        if (shared.stopped) {
+            s.run.quitRequested = 1;  // the feed's checkpoint ends the case after this step
+        }
         feed();
         for (std::size_t j = 0; j < graphs; ++j) {
             const CZelDoc& doc = *s.tagged[j];
@@ -87,7 +108,11 @@ void Work(Session& s, SharedRun& shared) {
         const int step = s.run.step;
         shared.progress.step(step, ms / (step + 1));
     };
-    while (!shared.failed) {
+    while (!shared.failed && !shared.stopped) {
+        if (shared.stop && shared.stop()) {
+            shared.stopped = true;
+            break;
+        }
         const std::size_t i = shared.next++;
         if (i >= plan.selected.size()) {
             break;
@@ -106,12 +131,16 @@ void Work(Session& s, SharedRun& shared) {
             SummaryRow row = SummaryRowOf(s.run);
             for (std::size_t j = 0; j < graphs; ++j) {
                 row.value = SummaryValue(*s.tagged[j], lastSample[j]);
-                shared.rows[i][j] = row;
+                shared.results.rows[i][j] = row;
             }
         };
         const EngineStatus status = RunOneCase(s.context, plan.cases, k, afterStep, beforeFinish);
         if (!status) {
             shared.fail(CaseError(number, status.message));
+            break;
+        }
+        if (s.run.quitRequested != 0) {
+            RemoveCaseFiles(s, number);
             break;
         }
         if (s.context.feed.seriesWriteFailed) {
@@ -124,6 +153,7 @@ void Work(Session& s, SharedRun& shared) {
             shared.fail(CaseError(number, s.dialogs.firstMessage()));
             break;
         }
+        shared.results.finished[i] = 1;
         const double ms =
             std::chrono::duration<double, std::milli>(Clock::now() - caseStart).count();
         shared.progress.caseDone(number, steps, ms);
@@ -141,9 +171,11 @@ void GuardedWork(Session& s, SharedRun& shared) {
 }  // namespace
 
 bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& plan, int jobs,
-              Progress& progress, std::vector<std::vector<SummaryRow>>& rows, std::string& error) {
-    rows.assign(plan.selected.size(), std::vector<SummaryRow>(first.tagged.size()));
-    SharedRun shared(plan, progress, rows);
+              Progress& progress, const StopCheck& stop, CaseResults& results, std::string& error) {
+    results.rows.assign(plan.selected.size(), std::vector<SummaryRow>(first.tagged.size()));
+    results.finished.assign(plan.selected.size(), 0);
+    results.stopped = false;
+    SharedRun shared(plan, progress, stop, results);
     const std::size_t workers =
         std::max<std::size_t>(1, std::min<std::size_t>(jobs, plan.selected.size()));
     std::vector<std::thread> threads;
@@ -172,5 +204,7 @@ bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& p
         error = shared.error;
         return false;
     }
+    results.stopped =
+        std::find(results.finished.begin(), results.finished.end(), 0) != results.finished.end();
     return true;
 }

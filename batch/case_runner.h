@@ -28,9 +28,21 @@ bool PlanCases(Session& session, int firstCase, int lastCase, CasePlan& plan, st
 // Opens one more worker's session, or fails with a message.
 using SessionMaker = std::function<std::unique_ptr<Session>(std::string& error)>;
 
+// Asked after every step of every worker: true when the run is to stop.
+using StopCheck = std::function<bool()>;
+
+struct CaseResults {
+    // rows[i][j]: the summary row of selected case i for tagged graph j, when finished[i].
+    std::vector<std::vector<SummaryRow>> rows;
+    std::vector<unsigned char> finished;
+    bool stopped = false;  // a stop was asked for before every selected case had finished
+};
+
 // Runs the selected cases on `jobs` workers: `first` is one of them (on the calling thread), the
-// others are made with `makeSession` on their own threads. rows[i][j] receives the summary row of
-// selected case i for tagged graph j. On the first failure the workers take no further case and
-// the call returns false with the message.
+// others are made with `makeSession` on their own threads. On the first failure the workers take
+// no further case and the call returns false with the message. When `stop` answers true the
+// workers take no further case and end their running cases at once; a case cut short counts as
+// not finished, and its data files are removed, so that no file of the folder holds a case only
+// in part.
 bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& plan, int jobs,
-              Progress& progress, std::vector<std::vector<SummaryRow>>& rows, std::string& error);
+              Progress& progress, const StopCheck& stop, CaseResults& results, std::string& error);

@@ -1,10 +1,13 @@
 #include "batch/run_command.h"
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <set>
 
 #include "batch/case_runner.h"
 #include "batch/session.h"
+#include "batch/stop_signals.h"
 #include "batch/summary.h"
 #include "batch/usable_cores.h"
 #include "graphs/series_file.h"
@@ -52,17 +55,26 @@ std::string InFolder(const std::string& folder, const std::string& name) {
     return (fs::path(folder) / name).string();
 }
 
-// Writes the summary of tagged graph j: the whole file when the run holds every case, else this
-// shard's part, and the whole file as soon as the parts in the folder hold every case.
+// Writes the summary of tagged graph j: the whole file when the run has finished every case of
+// the calculation, else a part with the rows of the cases it finished, and the whole file as soon
+// as the parts in the folder hold every case.
 bool WriteSummary(const std::string& folder, const std::string& tag, const CasePlan& plan,
-                  const std::vector<std::vector<SummaryRow>>& rows, std::size_t j,
-                  std::ostream& out, std::string& error) {
+                  const CaseResults& results, std::size_t j, std::ostream& out,
+                  std::string& error) {
     std::vector<std::string> lines;
-    for (const auto& caseRows : rows) {
-        lines.push_back(SummaryLine(caseRows[j]));
+    int first = 0;
+    int last = 0;
+    for (std::size_t i = 0; i < plan.selected.size(); ++i) {
+        if (results.finished[i] == 0) {
+            continue;
+        }
+        const int number = plan.numbers[plan.selected[i]];
+        first = lines.empty() ? number : std::min(first, number);
+        last = lines.empty() ? number : std::max(last, number);
+        lines.push_back(SummaryLine(results.rows[i][j]));
     }
     const std::string whole = InFolder(folder, SummaryFileName(tag));
-    if (plan.selected.size() == plan.cases.size()) {
+    if (!results.stopped && plan.selected.size() == plan.cases.size()) {
         if (!writeTextFileAtomically(whole, SummaryText(lines))) {
             error = whole + ": cannot write the summary";
             return false;
@@ -70,14 +82,14 @@ bool WriteSummary(const std::string& folder, const std::string& tag, const CaseP
         out << "summary: " << whole << "\n";
         return true;
     }
-    const int first = plan.numbers[plan.selected.front()];
-    const int last = plan.numbers[plan.selected.back()];
-    const std::string part = InFolder(folder, SummaryPartFileName(tag, first, last));
-    if (!writeTextFileAtomically(part, SummaryText(lines))) {
-        error = part + ": cannot write the summary";
-        return false;
+    if (!lines.empty()) {
+        const std::string part = InFolder(folder, SummaryPartFileName(tag, first, last));
+        if (!writeTextFileAtomically(part, SummaryText(lines))) {
+            error = part + ": cannot write the summary";
+            return false;
+        }
+        out << "summary of cases " << first << " to " << last << ": " << part << "\n";
     }
-    out << "summary of cases " << first << " to " << last << ": " << part << "\n";
     const std::map<int, std::string> found = ReadSummaryParts(folder, tag);
     std::vector<std::string> all;
     for (const int number : plan.numbers) {
@@ -95,15 +107,42 @@ bool WriteSummary(const std::string& folder, const std::string& tag, const CaseP
     return true;
 }
 
-bool Run(const CliRun& options, std::ostream& out, std::ostream& err, std::string& error) {
+// "38-40, 42, 45-60": the selected cases a stopped run has not finished.
+std::string UnfinishedCasesText(const CasePlan& plan, const CaseResults& results) {
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < plan.selected.size(); ++i) {
+        if (results.finished[i] == 0) {
+            numbers.push_back(plan.numbers[plan.selected[i]]);
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    std::string text;
+    for (std::size_t k = 0; k < numbers.size();) {
+        std::size_t end = k;
+        while (end + 1 < numbers.size() && numbers[end + 1] == numbers[end] + 1) {
+            ++end;
+        }
+        text += (text.empty() ? "" : ", ") + std::to_string(numbers[k]);
+        if (end > k) {
+            text += "-" + std::to_string(numbers[end]);
+        }
+        k = end + 1;
+    }
+    return text;
+}
+
+enum class RunEnd { Done, Failed, Stopped };
+
+RunEnd Run(const CliRun& options, std::ostream& out, std::ostream& err, const StopCheck& stop,
+           std::string& error) {
     ProjectSource source;
     if (!ReadProjectSource(options.project, source, error)) {
-        return false;
+        return RunEnd::Failed;
     }
     const std::string folder =
         options.outDir.empty() ? DefaultResultsFolder(options.project) : options.outDir;
     if (!PrepareFolder(folder, error)) {
-        return false;
+        return RunEnd::Failed;
     }
     const auto open = [&](std::string& why) -> std::unique_ptr<Session> {
         auto session = std::make_unique<Session>(source, folder);
@@ -115,17 +154,17 @@ bool Run(const CliRun& options, std::ostream& out, std::ostream& err, std::strin
     };
     std::unique_ptr<Session> first = open(error);
     if (!first || !DistinctTags(*first, error)) {
-        return false;
+        return RunEnd::Failed;
     }
     CasePlan plan;
     if (!PlanCases(*first, options.firstCase, options.lastCase, plan, error)) {
-        return false;
+        return RunEnd::Failed;
     }
     const int jobs = options.jobs > 0 ? options.jobs : UsableCores();
     Progress progress(err, ProgressModeFor(options.quiet), plan.selected.size());
-    std::vector<std::vector<SummaryRow>> rows;
-    if (!RunCases(*first, open, plan, jobs, progress, rows, error)) {
-        return false;
+    CaseResults results;
+    if (!RunCases(*first, open, plan, jobs, progress, stop, results, error)) {
+        return RunEnd::Failed;
     }
     const int firstNumber = plan.numbers[plan.selected.front()];
     const int lastNumber = plan.numbers[plan.selected.back()];
@@ -139,24 +178,47 @@ bool Run(const CliRun& options, std::ostream& out, std::ostream& err, std::strin
         if (lastNumber != firstNumber) {
             out << " .. " << SeriesDataFileName(tag, lastNumber);
         }
+        if (results.stopped) {
+            out << " (only the finished cases)";
+        }
         out << "\n";
-        if (!WriteSummary(folder, tag, plan, rows, j, out, error)) {
-            return false;
+        if (!WriteSummary(folder, tag, plan, results, j, out, error)) {
+            return RunEnd::Failed;
         }
     }
     if (first->tagged.empty()) {
         out << "no graph has a series name: no files written\n";
     }
-    return true;
+    if (results.stopped) {
+        const auto done = std::count(results.finished.begin(), results.finished.end(), 1);
+        error = "stopped after " + std::to_string(done) + " of " +
+                std::to_string(plan.selected.size()) +
+                " cases; the files of the finished cases are in " + folder +
+                "; still to run: cases " + UnfinishedCasesText(plan, results) +
+                " (run them with --cases A-B into the same folder: the run that completes the "
+                "set writes the whole summary)";
+        return RunEnd::Stopped;
+    }
+    return RunEnd::Done;
 }
 
 }  // namespace
 
-int RunCommand(const CliRun& options, std::ostream& out, std::ostream& err) {
+int RunCommand(const CliRun& options, std::ostream& out, std::ostream& err, const StopCheck& stop) {
     std::string error;
-    if (!Run(options, out, err, error)) {
-        err << "zelmora-cli: " << error << "\n";
-        return 1;
+    switch (Run(options, out, err, stop, error)) {
+        case RunEnd::Done:
+            return 0;
+        case RunEnd::Failed:
+            err << "zelmora-cli: " << error << "\n";
+            return 1;
+        case RunEnd::Stopped:
+            err << "zelmora-cli: " << error << "\n";
+            return 128 + (StopSignal() != 0 ? StopSignal() : SIGINT);
     }
-    return 0;
+    return 1;
+}
+
+int RunCommand(const CliRun& options, std::ostream& out, std::ostream& err) {
+    return RunCommand(options, out, err, [] { return StopSignal() != 0; });
 }
