@@ -84,7 +84,7 @@ TEST(StoppedRuns, KeepTheFinishedCasesAndALaterRunCompletesTheSet) {
     EXPECT_EQ(files, reference);
 }
 
-TEST(StoppedRuns, NoFileHoldsACaseInPartWhateverTheWorkersWereDoing) {
+TEST(StoppedWorkerThreads, NoFileHoldsACaseInPartWhateverTheWorkersWereDoing) {
     TempDir dir;
     const std::string project = sixCaseProject(dir);
     const CliOutcome whole = runCli(runArgs(project, dir.file("whole"), "1"));
