@@ -1,15 +1,27 @@
 #include "batch/session.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/grid.h"
 #include "graphs/graph_kind.h"
 
 bool ReadProjectSource(const std::string& path, ProjectSource& source, std::string& error) {
     source.path = path;
-    if (!readProject(path, source.project, source.caseStart)) {
-        error = path + ": cannot read this project file (missing, unreadable or malformed)";
-        return false;
+    if (readProject(path, source.project, source.caseStart)) {
+        return true;
     }
-    return true;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        error = path + ": no such file";
+    } else if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a folder, not a project file";
+    } else if (std::ifstream(path).fail()) {
+        error = path + ": cannot open this file for reading";
+    } else {
+        error = path + ": not a project file this program can read (malformed or incomplete)";
+    }
+    return false;
 }
 
 Session::Session(const ProjectSource& source, const std::string& seriesFolder)

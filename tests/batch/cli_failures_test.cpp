@@ -43,10 +43,7 @@ const FailureCase kFailures[] = {
      [](const TempDir& d) {
          return std::vector<std::string>{"run", d.file("no.prj")};
      },
-     [](const TempDir& d) {
-         return d.file("no.prj") +
-                ": cannot read this project file (missing, unreadable or malformed)";
-     }},
+     [](const TempDir& d) { return d.file("no.prj") + ": no such file"; }},
     {"MalformedProject",
      [](const TempDir& d) {
          writeFileBytes(d.file("bad.prj"), "Project Title:\tx\nspace\tfour\n");
@@ -54,8 +51,13 @@ const FailureCase kFailures[] = {
      },
      [](const TempDir& d) {
          return d.file("bad.prj") +
-                ": cannot read this project file (missing, unreadable or malformed)";
+                ": not a project file this program can read (malformed or incomplete)";
      }},
+    {"FolderAsProject",
+     [](const TempDir& d) {
+         return std::vector<std::string>{"run", d.path().string()};
+     },
+     [](const TempDir& d) { return d.path().string() + ": is a folder, not a project file"; }},
     {"BadOption",
      [](const TempDir&) {
          return std::vector<std::string>{"run", "p.prj", "--jobs", "0"};
