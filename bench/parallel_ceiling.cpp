@@ -49,6 +49,7 @@ double Wall(int threads, double (*work)()) {
     std::vector<double> results(static_cast<std::size_t>(threads));
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> pool;
+    pool.reserve(static_cast<std::size_t>(threads));
     for (int t = 0; t < threads; ++t) {
         pool.emplace_back([&results, t, work] { results[static_cast<std::size_t>(t)] = work(); });
     }

@@ -17,7 +17,7 @@ namespace {
 
 // Six energies, one case each.
 std::string sixCaseProject(const TempDir& dir) {
-    const std::string path = dir.file("six.prj");
+    std::string path = dir.file("six.prj");
     saveProject(doubleBarrierProject(0.1, 0.105), path);
     return path;
 }
