@@ -6,6 +6,8 @@
 #   sbatch --array=0-3 examples/slurm-array.sh examples/double-barrier.prj 31
 #
 # Arguments: the project and its number of cases (`zelmora-cli info` prints it as "Total: (1/C)").
+# A task that reaches its time limit gets SIGTERM: it keeps the files of its finished cases and
+# its log's last line names the cases still to run (submit them again with --cases).
 #SBATCH --job-name=zelmora
 #SBATCH --cpus-per-task=8
 #SBATCH --time=01:00:00
