@@ -1,5 +1,6 @@
 #include "engine/crank_nicolson.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -57,6 +58,69 @@ void fillLeadRhsFactor(RunState& run) {
         }
     }
     solver.leadRhsFactorStale = false;
+}
+
+// Relative distance, in both parts together, within which a lead point's factors count as the
+// settled value: a few units in the last place, the size of the recurrence's own rounding.
+constexpr double kSteadyTolerance = 2e-15;
+
+// Finds the settled stretch of each lead (see SolverStorage) and makes every point of it hold the
+// factors of its point nearest the transport region, the most settled one. Inside a stretch the
+// diagonal and both links are those of its reference point. The two-electron step, which rebuilds
+// the factors every step from a potential that varies from point to point, keeps no stretch.
+void FindSteadyLeadFactors(RunState& run) {
+    SolverStorage& solver = run.solver;
+    solver.leftSteadyFirst = 1;
+    solver.leftSteadyLast = 0;
+    solver.rightSteadyFirst = 1;
+    solver.rightSteadyLast = 0;
+    if (solver.deferLeadRhsFactor) {
+        return;
+    }
+    const int n = run.gridPoints;
+    const int iS = run.transportFirst;
+    const int iE = run.transportLast;
+    const double a0 = solver.a0;
+    const double* b = solver.link.data();
+    const double* d = solver.diagonal.data();
+    Complex* inversePivot = solver.inversePivot.data();
+    Complex* chain = solver.chainFactor.data();
+    Complex* back = solver.backFactor.data();
+    auto flat = [&](int i) { return b[i - 1] == a0 && b[i] == a0; };
+    auto settled = [&](int i, int reference) {
+        const Complex v = inversePivot[reference];
+        return flat(i) && d[i] == d[reference] &&
+               std::norm(inversePivot[i] - v) <= kSteadyTolerance * kSteadyTolerance * std::norm(v);
+    };
+    auto hold = [&](int first, int last, int reference) {
+        for (int i = first; i <= last; ++i) {
+            inversePivot[i] = inversePivot[reference];
+            chain[i] = chain[reference];
+            back[i] = back[reference];
+        }
+    };
+    // Left lead: interior points 1 .. iS − 2, settling towards iS − 2.
+    const int left = iS - 2;
+    if (left >= 1 && flat(left)) {
+        int first = left;
+        while (first > 1 && settled(first - 1, left)) {
+            --first;
+        }
+        hold(first, left, left);
+        solver.leftSteadyFirst = first;
+        solver.leftSteadyLast = left;
+    }
+    // Right lead: interior points iE + 2 .. N, settling towards iE + 2.
+    const int right = iE + 2;
+    if (right <= n && flat(right)) {
+        int last = right;
+        while (last < n && settled(last + 1, right)) {
+            ++last;
+        }
+        hold(right, last, right);
+        solver.rightSteadyFirst = right;
+        solver.rightSteadyLast = last;
+    }
 }
 
 }  // namespace
@@ -231,6 +295,7 @@ void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potenti
     const Complex meet{d[iE] + b[iE - 1] * e.real() + b[iE] * f.real(),
                        lambda + b[iE - 1] * e.imag() + b[iE] * f.imag()};
     inversePivot[iE] = reciprocal(meet);
+    FindSteadyLeadFactors(run);
     solver.leadRhsFactorStale = true;
     if (!solver.deferLeadRhsFactor) {
         fillLeadRhsFactor(run);
@@ -373,16 +438,13 @@ inline Pair times(PairFactor f, Pair v) {
 template <int Dir>
 void leadForward(Complex* psi, const double* d, const Complex* inversePivot, const Complex* chain,
                  const Complex* back, const Complex* beta, double lambda, double endLink, int wall,
-                 int end, Complex* saved, Complex* yEnd) {
+                 int end, int steadyFirst, int steadyLast, Complex* saved, Complex* yEnd) {
     Pair w0{0, 0};
     Pair w1{0, 0};
     Pair w2{0, 0};
-    // At the wall the carried w is 0 (ψ and y beyond it are 0).
-    for (int i = wall; i != end; i += Dir) {
+    auto link = [&](int i, PairFactor b, PairFactor e) {
         Complex* p = psi + at(i, 0);
         const Complex* next = p + 3 * Dir;
-        const PairFactor b = factor(beta + i);
-        const PairFactor e = factor(back + i);
         const Pair x0 = load(p), x1 = load(p + 1), x2 = load(p + 2);
         w0 = mulAdd(times(b, x0), e, w0 + load(next));
         w1 = mulAdd(times(b, x1), e, w1 + load(next + 1));
@@ -390,6 +452,21 @@ void leadForward(Complex* psi, const double* d, const Complex* inversePivot, con
         store(p, w0 - x0);
         store(p + 1, w1 - x1);
         store(p + 2, w2 - x2);
+    };
+    // The settled stretch, if any, reaches the end point: the sweep meets it at `held` and keeps
+    // its factors in registers from there.
+    const int held = steadyFirst > steadyLast ? end : (Dir > 0 ? steadyFirst : steadyLast);
+    // At the wall the carried w is 0 (ψ and y beyond it are 0).
+    int i = wall;
+    for (; i != held; i += Dir) {
+        link(i, factor(beta + i), factor(back + i));
+    }
+    if (i != end) {
+        const PairFactor b = factor(beta + held);
+        const PairFactor e = factor(back + held);
+        for (; i != end; i += Dir) {
+            link(i, b, e);
+        }
     }
     // The end point (the whole lead when it has one point).
     Complex* p = psi + at(end, 0);
@@ -412,14 +489,13 @@ void leadForward(Complex* psi, const double* d, const Complex* inversePivot, con
 // points first, first + Dir, … (count of them), from `start` (x of the transport point next to
 // the lead); returns Σ |x|² of the lead.
 template <int Dir>
-double leadBack(Complex* psi, const Complex* back, int first, int count, const Complex* start) {
+double leadBack(Complex* psi, const Complex* back, int first, int count, int steadyFirst,
+                int steadyLast, const Complex* start) {
     Pair x0 = load(start), x1 = load(start + 1), x2 = load(start + 2);
     Pair sum0{0, 0};
     Pair sum1{0, 0};
     Complex* p = psi + at(first, 0);
-    const Complex* f = back + first;
-    for (int k = 0; k < count; ++k) {
-        const PairFactor e = factor(f);
+    auto link = [&](PairFactor e) {
         x0 = mulAdd(load(p), e, x0);
         x1 = mulAdd(load(p + 1), e, x1);
         x2 = mulAdd(load(p + 2), e, x2);
@@ -429,7 +505,21 @@ double leadBack(Complex* psi, const Complex* back, int first, int count, const C
         sum0 += x0 * x0 + x2 * x2;
         sum1 += x1 * x1;
         p += 3 * Dir;
-        f += Dir;
+    };
+    // Outwards the settled stretch, if the points start inside it, comes first.
+    int held = 0;
+    if (first >= steadyFirst && first <= steadyLast) {
+        held = std::min(count, Dir > 0 ? steadyLast - first + 1 : first - steadyFirst + 1);
+    }
+    int k = 0;
+    if (held > 0) {
+        const PairFactor e = factor(back + first);
+        for (; k < held; ++k) {
+            link(e);
+        }
+    }
+    for (; k < count; ++k) {
+        link(factor(back + first + Dir * k));
     }
     const Pair sum = sum0 + sum1;
     return sum[0] + sum[1];
@@ -532,7 +622,12 @@ inline void transportRhs(const RunState& run, const Complex* psi, int i, const C
 // Back substitution of both leads outwards at once: six independent chains, the left lead from
 // iS − 1 down to 1 and the right lead from iE + 1 up to N, each from x of its transport end
 // point; the longer lead finishes alone. Returns Σ |x|² of both leads.
-double leadsBack(Complex* psi, const Complex* back, int iS, int iE, int n) {
+double leadsBack(const SolverStorage& solver, Complex* psi, const Complex* back, int iS, int iE,
+                 int n) {
+    const int lF = solver.leftSteadyFirst;
+    const int lL = solver.leftSteadyLast;
+    const int rF = solver.rightSteadyFirst;
+    const int rL = solver.rightSteadyLast;
     const int leftCount = iS - 1;
     const int rightCount = n - iE;
     const int common = leftCount < rightCount ? leftCount : rightCount;
@@ -542,34 +637,67 @@ double leadsBack(Complex* psi, const Complex* back, int iS, int iE, int n) {
     Pair r0 = load(startRight), r1 = load(startRight + 1), r2 = load(startRight + 2);
     Pair sumLeft{0, 0};
     Pair sumRight{0, 0};
-    for (int k = 0; k < common; ++k) {
-        Complex* pl = psi + at(iS - 1 - k, 0);
-        Complex* pr = psi + at(iE + 1 + k, 0);
-        const PairFactor el = factor(back + iS - 1 - k);
-        const PairFactor er = factor(back + iE + 1 + k);
-        l0 = mulAdd(load(pl), el, l0);
-        r0 = mulAdd(load(pr), er, r0);
-        l1 = mulAdd(load(pl + 1), el, l1);
-        r1 = mulAdd(load(pr + 1), er, r1);
-        l2 = mulAdd(load(pl + 2), el, l2);
-        r2 = mulAdd(load(pr + 2), er, r2);
-        store(pl, l0);
-        store(pl + 1, l1);
-        store(pl + 2, l2);
-        store(pr, r0);
-        store(pr + 1, r1);
-        store(pr + 2, r2);
-        sumLeft += l0 * l0 + l1 * l1 + l2 * l2;
-        sumRight += r0 * r0 + r1 * r1 + r2 * r2;
+    // Links k of both leads (points iS − 1 − k and iE + 1 + k) with the factors that `leftAt` and
+    // `rightAt` give for a point.
+    auto links = [&](int k0, int k1, auto leftAt, auto rightAt) {
+        for (int k = k0; k < k1; ++k) {
+            Complex* pl = psi + at(iS - 1 - k, 0);
+            Complex* pr = psi + at(iE + 1 + k, 0);
+            const PairFactor el = leftAt(iS - 1 - k);
+            const PairFactor er = rightAt(iE + 1 + k);
+            l0 = mulAdd(load(pl), el, l0);
+            r0 = mulAdd(load(pr), er, r0);
+            l1 = mulAdd(load(pl + 1), el, l1);
+            r1 = mulAdd(load(pr + 1), er, r1);
+            l2 = mulAdd(load(pl + 2), el, l2);
+            r2 = mulAdd(load(pr + 2), er, r2);
+            store(pl, l0);
+            store(pl + 1, l1);
+            store(pl + 2, l2);
+            store(pr, r0);
+            store(pr + 1, r1);
+            store(pr + 2, r2);
+            sumLeft += l0 * l0 + l1 * l1 + l2 * l2;
+            sumRight += r0 * r0 + r1 * r1 + r2 * r2;
+        }
+    };
+    const auto fromArray = [back](int i) { return factor(back + i); };
+    const PairFactor leftHeld = factor(back + (lF <= lL ? lL : 1));
+    const PairFactor rightHeld = factor(back + (rF <= rL ? rF : 1));
+    const auto leftFixed = [leftHeld](int) { return leftHeld; };
+    const auto rightFixed = [rightHeld](int) { return rightHeld; };
+    // The settled stretches hold links 1 .. leftEnd − 1 and 1 .. rightEnd − 1 (link 0 is the
+    // end point of each lead); the links fall into runs where each side is either held or read.
+    const int leftEnd = std::min(common, lF <= lL ? iS - lF : 1);
+    const int rightEnd = std::min(common, rF <= rL ? rL - iE : 1);
+    int bounds[] = {0, std::min(1, common), std::max(leftEnd, 1), std::max(rightEnd, 1), common};
+    std::sort(bounds, bounds + 5);
+    for (int q = 0; q < 4; ++q) {
+        const int k0 = std::min(bounds[q], common);
+        const int k1 = std::min(bounds[q + 1], common);
+        if (k0 >= k1) {
+            continue;
+        }
+        const bool left = k0 >= 1 && k0 < leftEnd;
+        const bool right = k0 >= 1 && k0 < rightEnd;
+        if (left && right) {
+            links(k0, k1, leftFixed, rightFixed);
+        } else if (left) {
+            links(k0, k1, leftFixed, fromArray);
+        } else if (right) {
+            links(k0, k1, fromArray, rightFixed);
+        } else {
+            links(k0, k1, fromArray, fromArray);
+        }
     }
     const Pair sum = sumLeft + sumRight;
     double rest = 0;
     if (leftCount > common) {
-        rest =
-            leadBack<-1>(psi, back, iS - 1 - common, leftCount - common, psi + at(iS - common, 0));
+        rest = leadBack<-1>(psi, back, iS - 1 - common, leftCount - common, lF, lL,
+                            psi + at(iS - common, 0));
     } else if (rightCount > common) {
-        rest =
-            leadBack<1>(psi, back, iE + 1 + common, rightCount - common, psi + at(iE + common, 0));
+        rest = leadBack<1>(psi, back, iE + 1 + common, rightCount - common, rF, rL,
+                           psi + at(iE + common, 0));
     }
     return sum[0] + sum[1] + rest;
 }
@@ -605,11 +733,11 @@ double stepAllChannels(RunState& run, Complex* psi) {
     Complex oldRight[3] = {zero, zero, zero};
     if (iS > 1) {
         leadForward<1>(psi, d, inversePivot, chain, back, beta, lambda, b[iS - 1], 1, iS - 1,
-                       oldLeft, yl);
+                       solver.leftSteadyFirst, solver.leftSteadyLast, oldLeft, yl);
     }
     if (iE < n) {
-        leadForward<-1>(psi, d, inversePivot, chain, back, beta, lambda, b[iE], n, iE + 1, oldRight,
-                        yr);
+        leadForward<-1>(psi, d, inversePivot, chain, back, beta, lambda, b[iE], n, iE + 1,
+                        solver.rightSteadyFirst, solver.rightSteadyLast, oldRight, yr);
     }
 
     // Transport region forward: Y_j = P_j⁻¹ (r_i − b_{i−1} Y_{j−1}) (Y_0 = y_{iS−1}; at iE the
@@ -665,7 +793,7 @@ double stepAllChannels(RunState& run, Complex* psi) {
     const double sum = sums[0] + sums[1];
 
     // Back substitution outwards through both leads.
-    return sum + leadsBack(psi, back, iS, iE, n);
+    return sum + leadsBack(solver, psi, back, iS, iE, n);
 }
 
 }  // namespace

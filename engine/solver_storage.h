@@ -53,6 +53,16 @@ struct SolverStorage {
     // forward link of a channel is w_i = β_i ψ_i + backFactor_i (w_{i∓1} + ψ_{i±1}) with
     // w = ψ + y.
     std::vector<std::complex<double>> leadRhsFactor;  // [N+1]
+    // Inside a lead the continued fraction settles on its fixed point within a few hundred points
+    // of the wall. Where the factors of the case are that value to a few units in the last place,
+    // every array holds one value for the whole stretch: points leftSteadyFirst .. iS − 2 of the
+    // left lead and iE + 2 .. rightSteadyLast of the right lead (an empty stretch has first >
+    // last). The sweeps then read the factors of such a point from one place, which keeps them in
+    // the first-level cache instead of streaming four arrays through it.
+    int leftSteadyFirst = 1;
+    int leftSteadyLast = 0;
+    int rightSteadyFirst = 1;
+    int rightSteadyLast = 0;
     // The two-electron step, which rebuilds the factors every step and mostly sweeps channel 0
     // alone, asks the rebuild to leave β out (deferLeadRhsFactor); β is then stale until the
     // coupled step, the only one that reads it, fills it from the diagonal and the pivots.
