@@ -65,13 +65,16 @@ std::string CaseError(int caseNumber, const std::string& message) {
     return "case " + std::to_string(caseNumber) + ": " + message;
 }
 
-// Removes the data files a case cut short has written.
+// Removes the files a case cut short has written: its data files, and for case 1 the header
+// files too (they carry case 1's elapsed time and sample count).
 void RemoveCaseFiles(const Session& s, int caseNumber) {
+    const std::filesystem::path folder(s.context.feed.seriesFolder);
     for (const CZelDoc* doc : s.tagged) {
         std::error_code ignored;
-        std::filesystem::remove(std::filesystem::path(s.context.feed.seriesFolder) /
-                                    SeriesDataFileName(doc->m_szTag, caseNumber),
-                                ignored);
+        std::filesystem::remove(folder / SeriesDataFileName(doc->m_szTag, caseNumber), ignored);
+        if (caseNumber == 1) {
+            std::filesystem::remove(folder / SeriesHeaderFileName(doc->m_szTag), ignored);
+        }
     }
 }
 

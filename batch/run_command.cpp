@@ -149,7 +149,9 @@ RunEnd Run(const CliRun& options, std::ostream& out, std::ostream& err, const St
         if (!OpenSession(*session, why) || !MakeGraphs(*session, options.graphs, why)) {
             return nullptr;
         }
-        CloseWindowGraphs(*session);
+        // A batch run shows no window: feeding the refresh's "Entire Structure" graph would only
+        // cost a pass over the grid every other step.
+        CloseStructureGraphs(session->context);
         return session;
     };
     std::unique_ptr<Session> first = open(error);

@@ -50,10 +50,6 @@ bool OpenSession(Session& s, std::string& error) {
     return true;
 }
 
-void CloseWindowGraphs(Session& s) {
-    CloseStructureGraphs(s.context);
-}
-
 std::string GraphKindName(int kind) {
     switch (kind) {
         case kGraphDensity:

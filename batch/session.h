@@ -43,9 +43,5 @@ bool OpenSession(Session& session, std::string& error);
 // project. Any message of the dialogs' checks is a failure (false, `error` says which).
 bool MakeGraphs(Session& session, const std::vector<CliGraph>& graphs, std::string& error);
 
-// Closes the graphs the refresh opened for the window ("Entire Structure"): a batch run shows no
-// window, and feeding them would only cost a pass over the grid every other step.
-void CloseWindowGraphs(Session& session);
-
 // The name of a graph kind for messages ("charge graph").
 std::string GraphKindName(int kind);

@@ -84,6 +84,20 @@ TEST(StoppedRuns, KeepTheFinishedCasesAndALaterRunCompletesTheSet) {
     EXPECT_EQ(files, reference);
 }
 
+TEST(StoppedRuns, ACutFirstCaseLeavesNoHeaderFile) {
+    TempDir dir;
+    const std::string project = sixCaseProject(dir);
+    const std::string out = dir.file("stopped");
+    int steps = 0;
+    const CliOutcome stopped =
+        runWithStop(runArgs(project, out, "1"), [&] { return ++steps > 10; });
+    EXPECT_EQ(stopped.status, 130);
+    EXPECT_NE(stopped.err.find("still to run: cases 1-6 "), std::string::npos) << stopped.err;
+    const auto files = folderFiles(out);
+    EXPECT_EQ(files.count("q.zel"), 0u);
+    EXPECT_EQ(files.count("q1.zel"), 0u);
+}
+
 TEST(StoppedWorkerThreads, NoFileHoldsACaseInPartWhateverTheWorkersWereDoing) {
     TempDir dir;
     const std::string project = sixCaseProject(dir);
