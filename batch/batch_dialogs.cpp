@@ -66,6 +66,10 @@ std::optional<SpectrumGraphValues> BatchDialogs::newSpectrumGraph(
     return v;
 }
 
+std::optional<PrintGraphValues> BatchDialogs::printGraphProperties(const PrintGraphValues& shown) {
+    return shown;
+}
+
 std::optional<BarrierCountValues> BatchDialogs::barrierCount(const BarrierCountValues& shown) {
     BarrierCountValues v = shown;
     if (barrierCountAnswer) {

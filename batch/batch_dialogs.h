@@ -39,6 +39,8 @@ class BatchDialogs : public GraphDialogs, public SetupDialogs {
     std::optional<RegionGraphValues> newRegionGraph(const RegionGraphValues& shown) override;
     std::optional<CurrentGraphValues> newCurrentGraph(const CurrentGraphValues& shown) override;
     std::optional<SpectrumGraphValues> newSpectrumGraph(const SpectrumGraphValues& shown) override;
+    // A batch run prints nothing; a picture of a page is drawn with the dialog's defaults.
+    std::optional<PrintGraphValues> printGraphProperties(const PrintGraphValues& shown) override;
 
     std::optional<BarrierCountValues> barrierCount(const BarrierCountValues& shown) override;
     std::optional<RegionCountValues> regionCount(const RegionCountValues& shown) override;

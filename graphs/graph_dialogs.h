@@ -49,6 +49,17 @@ struct SpectrumGraphValues {
     std::string seriesName;  // "If saving, enter series name:"
 };
 
+// Dialog 134 "Print Graph Properties:": caption and margins in inches. It always opens with these
+// defaults, not with the values last used.
+inline constexpr const char* kPrintDialogCaption = "Print Graph Properties:";
+struct PrintGraphValues {
+    std::string caption;   // 1001 "Caption of Graph:"
+    double leftIn = 1;     // 1002 "Left:"
+    double rightIn = 1;    // 1003 "Right:"
+    double topIn = 1;      // 1004 "Top:"
+    double bottomIn = 3.5; // 1005 "Bottom:"
+};
+
 class GraphDialogs : public virtual MessagePort {
   public:
     virtual std::optional<DensityGraphValues> newDensityGraph(const DensityGraphValues& shown) = 0;
@@ -56,4 +67,5 @@ class GraphDialogs : public virtual MessagePort {
     virtual std::optional<CurrentGraphValues> newCurrentGraph(const CurrentGraphValues& shown) = 0;
     virtual std::optional<SpectrumGraphValues> newSpectrumGraph(
         const SpectrumGraphValues& shown) = 0;
+    virtual std::optional<PrintGraphValues> printGraphProperties(const PrintGraphValues& shown) = 0;
 };

@@ -75,6 +75,9 @@ class GraphFileDialogs : public ScriptedMessages, public GraphDialogs {
     std::optional<SpectrumGraphValues> newSpectrumGraph(const SpectrumGraphValues&) override {
         return unexpected<SpectrumGraphValues>();
     }
+    std::optional<PrintGraphValues> printGraphProperties(const PrintGraphValues&) override {
+        return unexpected<PrintGraphValues>();
+    }
 
   private:
     template <class Values>

@@ -54,6 +54,10 @@ class RegionGraphAnswers : public ScriptedMessages, public GraphDialogs {
         ADD_FAILURE() << "unexpected spectrum dialog";
         return std::nullopt;
     }
+    std::optional<PrintGraphValues> printGraphProperties(const PrintGraphValues&) override {
+        ADD_FAILURE() << "unexpected print dialog";
+        return std::nullopt;
+    }
 };
 
 // The one-barrier structure with leads of 1000 Å instead of 10000 Å and a narrow packet, over a

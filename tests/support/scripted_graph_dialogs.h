@@ -29,7 +29,8 @@ DialogReply<Values> enter(Values values) {
 class ScriptedGraphDialogs : public ScriptedMessages, public GraphDialogs {
   public:
     using Reply = std::variant<DialogReply<DensityGraphValues>, DialogReply<RegionGraphValues>,
-                               DialogReply<CurrentGraphValues>, DialogReply<SpectrumGraphValues>>;
+                               DialogReply<CurrentGraphValues>, DialogReply<SpectrumGraphValues>,
+                               DialogReply<PrintGraphValues>>;
     std::deque<Reply> replies;  // answers, in the order the dialogs are expected
     std::vector<Reply> shown;   // the values every dialog was shown with
 
@@ -44,6 +45,9 @@ class ScriptedGraphDialogs : public ScriptedMessages, public GraphDialogs {
     }
     std::optional<SpectrumGraphValues> newSpectrumGraph(
         const SpectrumGraphValues& values) override {
+        return answer(values);
+    }
+    std::optional<PrintGraphValues> printGraphProperties(const PrintGraphValues& values) override {
         return answer(values);
     }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+// The Canvas port over a QPainter: a window's back buffer, a QImage for picture files, or a PDF or
+// printer page. For a page, drawing units are 0.01 inch with y upwards, mapped onto the device.
+
+#include <QPainter>
+
+#include "views/canvas.h"
+
+class QtCanvas : public Canvas {
+  public:
+    // Pixels, y downwards: a window's back buffer or a QImage of width × height.
+    QtCanvas(QPainter& painter, int width, int height);
+    // A printed or PDF page: 0.01-inch units, y upwards, origin at the page's top-left corner;
+    // `dotsPerInch` of the device.
+    static QtCanvas page(QPainter& painter, double dotsPerInch);
+
+    int width() const override;
+    int height() const override;
+    void clear() override;
+    void setPen(PenColour colour) override;
+    void moveTo(int x, int y) override;
+    void lineTo(int x, int y) override;
+    void text(int x, int y, const std::string& text) override;
+    void rectangle(int left, int top, int right, int bottom) override;
+    // (the private members are the implementer's)
+};
