@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "batch/end_graphs.h"
 #include "engine/observables.h"
 #include "graphs/graph_kind.h"
 #include "graphs/series_file.h"
@@ -35,6 +36,16 @@ bool PlanCases(Session& s, int firstCase, int lastCase, CasePlan& plan, std::str
         return false;
     }
     return true;
+}
+
+std::size_t HighestSelectedCase(const CasePlan& plan) {
+    std::size_t highest = 0;
+    for (std::size_t i = 1; i < plan.selected.size(); ++i) {
+        if (plan.numbers[plan.selected[i]] > plan.numbers[plan.selected[highest]]) {
+            highest = i;
+        }
+    }
+    return highest;
 }
 
 namespace {
@@ -84,6 +95,7 @@ void Work(Session& s, SharedRun& shared) {
     const CasePlan& plan = shared.plan;
     FillCaseWeights(s.project, s.run);
     const std::size_t graphs = s.tagged.size();
+    const std::size_t endCase = HighestSelectedCase(plan);
     // The sample each tagged time graph received last in the running case.
     std::vector<int> lastSample(graphs, 0);
     Clock::time_point caseStart = Clock::now();
@@ -136,6 +148,10 @@ void Work(Session& s, SharedRun& shared) {
                 row.value = SummaryValue(*s.tagged[j], lastSample[j]);
                 shared.results.rows[i][j] = row;
             }
+            // Only one worker runs the highest case; the texts are read after the join.
+            if (plan.keepEndGraphs && i == endCase) {
+                shared.results.endGraphs = EndGraphTexts(s.context);
+            }
         };
         const EngineStatus status = RunOneCase(s.context, plan.cases, k, afterStep, beforeFinish);
         if (!status) {
@@ -178,6 +194,7 @@ bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& p
     results.rows.assign(plan.selected.size(), std::vector<SummaryRow>(first.tagged.size()));
     results.finished.assign(plan.selected.size(), 0);
     results.stopped = false;
+    results.endGraphs.clear();
     SharedRun shared(plan, progress, stop, results);
     const std::size_t workers =
         std::max<std::size_t>(1, std::min<std::size_t>(jobs, plan.selected.size()));

@@ -210,6 +210,8 @@ bool ParseRun(const std::vector<std::string>& args, CliRun& run, std::string& er
             run.lastCase = *last;
         } else if (a == "--quiet") {
             run.quiet = true;
+        } else if (a == "--save-graphs") {
+            run.saveGraphs = true;
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a + " for run";
             return false;
@@ -385,6 +387,7 @@ std::optional<CliCommand> ParseCliArguments(const std::vector<std::string>& args
 std::string CliUsage() {
     return R"(usage:
   zelmora-cli run PROJECT.prj [graphs] [--out DIR] [--jobs N] [--cases A-B] [--quiet]
+                              [--save-graphs]
       graphs (units: Å, fs, eV):
         --density FROM:TO[:COMPONENT]      COMPONENT 0, 1, 2 or total
         --charge FROM:TO:SPAN[:TAG]
@@ -392,6 +395,8 @@ std::string CliUsage() {
         --spectrum FROM:TO:POINTS:TMULT:SMULT:TYPE[:TAG]   TYPE incident, reflected, transmitted
         --center FROM:TO:SPAN[:TAG]
       without graphs: one transmitted-charge graph tagged with the project title
+      --save-graphs: also every graph at the end of the run's highest case, as a graph file
+        (TAG-end.zel; density-end.zel, density-end-2.zel, ... for graphs without series name)
   zelmora-cli new LAYOUT OUT.prj [--energy START:STOP] [--bias START:STEP:STOP] [--dz A] [--dt FS]
       LAYOUT: square-barrier:N, square-well:N, triangle-barrier:N, triangle-well:N
   zelmora-cli import TABLE.txt OUT.prj [--boundary-length A] [--mass ME] [--left-volt EV]
