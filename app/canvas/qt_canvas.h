@@ -3,7 +3,10 @@
 // The Canvas port over a QPainter: a window's back buffer, a QImage for picture files, or a PDF or
 // printer page. For a page, drawing units are 0.01 inch with y upwards, mapped onto the device.
 
+#include <QFont>
 #include <QPainter>
+#include <QPen>
+#include <QPointF>
 
 #include "views/canvas.h"
 
@@ -23,5 +26,18 @@ class QtCanvas : public Canvas {
     void lineTo(int x, int y) override;
     void text(int x, int y, const std::string& text) override;
     void rectangle(int left, int top, int right, int bottom) override;
-    // (the private members are the implementer's)
+
+  private:
+    // `unitsToDevice` device units per drawing unit; `yUp` for the page's upward y.
+    QtCanvas(QPainter& painter, int width, int height, double unitsToDevice, bool yUp);
+    QPointF device(int x, int y) const;
+
+    QPainter* painter_;
+    int width_;
+    int height_;
+    double scale_;
+    bool yUp_;
+    QPen pen_;
+    QFont font_;
+    QPointF current_;
 };
