@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "plot_support.h"
 #include "support/temp_dir.h"
 #include "views/summary_plot.h"
@@ -25,21 +27,24 @@ const KindCase kKinds[] = {
     {"series_q1.zel", "series_q1.png", QColor(255, 0, 255), QColor(), false},  // header series_q
 };
 
-// The axes of the graph views: x = 22 from y = 22 down to h - 22, and y = h - 22 across.
-void expectAxes(const QImage& image, bool rightAxis, const std::string& name) {
+// The axes of the graph views: x = 22 from y = 22 down to h - 22, and y = h - 22 across, black
+// where no curve is drawn over them.
+void expectAxes(const QImage& image, bool rightAxis, const std::vector<QColor>& curves,
+                const std::string& name) {
     const int w = image.width();
     const int h = image.height();
+    const auto onAxis = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c == QColor(Qt::black) || std::find(curves.begin(), curves.end(), c) != curves.end();
+    };
     for (int y = 23; y < h - 22; y += 7) {
-        EXPECT_EQ(image.pixelColor(22, y), QColor(Qt::black)) << name << " y " << y;
+        EXPECT_TRUE(onAxis(22, y)) << name << " left axis, y " << y;
         if (rightAxis) {
-            EXPECT_EQ(image.pixelColor(w - 22, y), QColor(Qt::black)) << name << " y " << y;
+            EXPECT_TRUE(onAxis(w - 22, y)) << name << " right axis, y " << y;
         }
     }
     for (int x = 23; x < w - 22; x += 7) {
-        // The bottom axis, unless a curve lies on it there.
-        const QColor c = image.pixelColor(x, h - 22);
-        EXPECT_TRUE(c == QColor(Qt::black) || c.red() + c.green() + c.blue() > 0)
-            << name << " x " << x;
+        EXPECT_TRUE(onAxis(x, h - 22)) << name << " bottom axis, x " << x;
     }
     EXPECT_GT(countColour(image.copy(23, h - 22, w - 46, 1), Qt::black), (w - 46) / 2) << name;
 }
@@ -68,7 +73,7 @@ TEST(PlotPictures, EachKindShowsItsCurveColourAndTheAxes) {
                 EXPECT_EQ(countColour(image, other.curve), 0) << k.picture << " has another colour";
             }
         }
-        expectAxes(image, k.rightAxis, k.picture);
+        expectAxes(image, k.rightAxis, {k.curve, k.second}, k.picture);
     }
 }
 
@@ -82,7 +87,7 @@ TEST(PlotPictures, ASummaryIsDrawnAgainstItsSweptColumnAtTheDefaultSize) {
     ASSERT_EQ(image.size(), QSize(800, 600));
     const QColor green(kSummaryPen.red, kSummaryPen.green, kSummaryPen.blue);
     EXPECT_GT(countColour(image, green), 300);
-    expectAxes(image, false, "summary");
+    expectAxes(image, false, {green}, "summary");
     // The resonance at 0.1 eV, the sixth of eleven cases, is the top of the curve: y = 22.
     const int peakX = 22 + (800 - 44) / 2;
     EXPECT_EQ(image.pixelColor(peakX, 22), green);
