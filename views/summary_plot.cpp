@@ -16,6 +16,8 @@ constexpr int kMargin = 22;
 // Points closer together than this many pixels get no markers.
 constexpr int kMarkerSpacing = 6;
 constexpr double kTinyScale = 1e-300;
+// A generous width of one character of the canvas's default font, to keep texts inside.
+constexpr int kCharWidth = 7;
 
 std::vector<std::string_view> SplitFields(std::string_view line) {
     std::vector<std::string_view> fields;
@@ -67,9 +69,27 @@ int Exponent(double scale) {
 
 int RightLabelX(int w, double right, const std::string& text) {
     const int digits = std::abs(right) >= 1 ? static_cast<int>(std::log10(std::abs(right))) : 0;
-    const int charWidth = 7;  // of the canvas's default font, enough to keep the text inside
     return std::min(w - (4 * digits + 2 * kMargin),
-                    w - 2 - charWidth * static_cast<int>(text.size()));
+                    w - 2 - kCharWidth * static_cast<int>(text.size()));
+}
+
+// The title line where the graph views put their status line, right of the y label, in the
+// longest form that fits the width.
+void DrawTitle(const SummaryPlot& plot, std::size_t n, Canvas& canvas) {
+    const int w = canvas.width();
+    const int yLabelEnd = 5 + kCharWidth * 11;  // "value(1e-12)" at (5, 5)
+    const int x = std::max(static_cast<int>((w - 2 * kMargin) * 0.25), yLabelEnd);
+    const std::string against = "value against " + plot.xColumn;
+    const std::string texts[] = {plot.title + ": " + against + ", " +
+                                     formatInt(static_cast<long long>(n)) +
+                                     (n == 1 ? " case" : " cases"),
+                                 plot.title + ": " + against, against};
+    for (const std::string& text : texts) {
+        if (x + kCharWidth * static_cast<int>(text.size()) <= w) {
+            canvas.text(x, 0, text);
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -157,9 +177,7 @@ void DrawSummaryPlot(const SummaryPlot& plot, Canvas& canvas) {
     canvas.lineTo(w - kMargin, h - kMargin);
 
     const std::size_t n = std::min(plot.x.size(), plot.value.size());
-    canvas.text(static_cast<int>((w - 2 * kMargin) * 0.25), 0,
-                plot.title + ": value against " + plot.xColumn + ", " + formatInt(n) +
-                    (n == 1 ? " case" : " cases"));
+    DrawTitle(plot, n, canvas);
     if (n == 0) {
         return;
     }

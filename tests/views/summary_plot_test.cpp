@@ -125,6 +125,12 @@ TEST(SummaryPlot, CurveAxesAndLabelsFollowTheGraphViewsLayout) {
     EXPECT_TRUE(canvas.hasText(2, 47 + 5, "75"));
     EXPECT_TRUE(canvas.hasText(22, 122, "0.1"));
     EXPECT_TRUE(canvas.hasText(100, 122, "energy_eV"));
+    // The title right of the y label, as long as the width allows.
+    EXPECT_TRUE(canvas.hasText(82, 0, "value against energy_eV"));
+    RecordingCanvas wide;
+    wide.w = 800;
+    DrawSummaryPlot(plot, wide);
+    EXPECT_TRUE(wide.hasText(189, 0, "q-summary: value against energy_eV, 3 cases"));
 }
 
 TEST(SummaryPlot, NegativeValuesGetAZeroLineAndZerosOnlyTheAxes) {
