@@ -73,10 +73,12 @@ void drawBench(benchmark::State& state, int kind) {
     const ViewRunInfo run{kDz, kDt, 1000, 1, false};
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (auto _ : state) {
-        QPainter painter(&image);
-        QtCanvas canvas(painter, kWidth, kHeight);
-        DrawGraph(doc, run, canvas);
-        painter.end();
+        {
+            // The canvas goes before the painter, as in a window's paint event.
+            QPainter painter(&image);
+            QtCanvas canvas(painter, kWidth, kHeight);
+            DrawGraph(doc, run, canvas);
+        }
         benchmark::DoNotOptimize(image.constBits());
     }
 }

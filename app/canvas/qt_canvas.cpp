@@ -50,6 +50,10 @@ QtCanvas::QtCanvas(QPainter& painter, int width, int height, double unitsToDevic
     painter_->setFont(font_);
 }
 
+QtCanvas::~QtCanvas() {
+    flush();
+}
+
 QPointF QtCanvas::device(int x, int y) const {
     if (!yUp_) {
         return {static_cast<double>(x), static_cast<double>(y)};
@@ -66,17 +70,20 @@ int QtCanvas::height() const {
 }
 
 void QtCanvas::clear() {
+    pending_.clear();
     const QPointF topLeft = device(0, 0);
     const QPointF bottomRight = device(width_, yUp_ ? -height_ : height_);
     painter_->fillRect(QRectF(topLeft, bottomRight), Qt::white);
 }
 
 void QtCanvas::setPen(PenColour colour) {
+    flush();
     pen_.setColor(QColor(colour.red, colour.green, colour.blue));
     painter_->setPen(pen_);
 }
 
 void QtCanvas::moveTo(int x, int y) {
+    flush();
     current_ = device(x, y);
 }
 
@@ -84,29 +91,47 @@ void QtCanvas::lineTo(int x, int y) {
     const QPointF end = device(x, y);
     if (yUp_) {
         painter_->drawLine(current_, end);
-        current_ = end;
-        return;
-    }
-    // Pixels: the line runs up to the pixel before its end point along the longer axis, so that
-    // the end point itself stays unpainted whichever way the line goes.
-    const QPoint start = current_.toPoint();
-    const int dx = x - start.x();
-    const int dy = y - start.y();
-    const int steps = std::max(std::abs(dx), std::abs(dy));
-    current_ = end;
-    if (steps == 0) {
-        return;
-    }
-    const double shorter = static_cast<double>(steps - 1) / steps;
-    const QPoint last(start.x() + qRound(dx * shorter), start.y() + qRound(dy * shorter));
-    if (last == start) {
-        painter_->drawPoint(start);
     } else {
-        painter_->drawLine(start, last);
+        if (pending_.isEmpty()) {
+            pending_ << current_.toPoint();
+        }
+        pending_ << QPoint(x, y);
     }
+    current_ = end;
+}
+
+void QtCanvas::flush() {
+    if (pending_.size() < 2 || !painter_->isActive()) {
+        pending_.clear();
+        return;
+    }
+    // The polyline runs up to the pixel before its end point along the last segment's longer
+    // axis, so that the end point itself stays unpainted, as after the platform's line calls.
+    const QPoint end = pending_.last();
+    while (pending_.size() > 1 && pending_.last() == end) {
+        pending_.removeLast();
+    }
+    const QPoint start = pending_.last();
+    if (start != end) {
+        const int dx = end.x() - start.x();
+        const int dy = end.y() - start.y();
+        const int steps = std::max(std::abs(dx), std::abs(dy));
+        const double shorter = static_cast<double>(steps - 1) / steps;
+        const QPoint last(start.x() + qRound(dx * shorter), start.y() + qRound(dy * shorter));
+        if (last != start) {
+            pending_ << last;
+        }
+        if (pending_.size() == 1) {
+            painter_->drawPoint(start);
+        } else {
+            painter_->drawPolyline(pending_);
+        }
+    }
+    pending_.clear();
 }
 
 void QtCanvas::text(int x, int y, const std::string& text) {
+    flush();
     const QPointF at = device(x, y);
     const QFontMetricsF metrics(font_, painter_->device());
     painter_->save();
@@ -116,6 +141,7 @@ void QtCanvas::text(int x, int y, const std::string& text) {
 }
 
 void QtCanvas::rectangle(int left, int top, int right, int bottom) {
+    flush();
     if (yUp_) {
         painter_->drawRect(QRectF(device(left, top), device(right, bottom)).normalized());
         return;
@@ -126,4 +152,5 @@ void QtCanvas::rectangle(int left, int top, int right, int bottom) {
     lineTo(right - 1, bottom - 1);
     lineTo(left, bottom - 1);
     lineTo(left, top);
+    flush();
 }
