@@ -136,8 +136,7 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
     noteLeftOut(p, err);
 
     const IncidentSide side = sideOf(p);
-    const double bandTopEv =
-        BandTopPacketEnergy(LatticeOfCase(p, run, side)) * units::kJoulesToEv;
+    const double bandTopEv = BandTopPacketEnergy(LatticeOfCase(p, run, side)) * units::kJoulesToEv;
     EnergyRange range;
     if (!chooseRange(o, p, bandTopEv, range, error)) {
         return fail(err, error);
@@ -180,11 +179,10 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
                      FindLevels(lattice, range.fromEv * units::kEvToJoules,
                                 range.toEv * units::kEvToJoules, range.points, &missing)) {
                     const double widthEv = level.width * units::kJoulesToEv;
-                    levels.push_back({volt, combination, level.energy * units::kJoulesToEv,
-                                      widthEv,
-                                      constants::kHbar / level.width *
-                                          units::kSecondsToFemtosecondsExact,
-                                      level.peakTransmission});
+                    levels.push_back(
+                        {volt, combination, level.energy * units::kJoulesToEv, widthEv,
+                         constants::kHbar / level.width * units::kSecondsToFemtosecondsExact,
+                         level.peakTransmission});
                 }
                 withoutWidth += missing;
             }
@@ -226,8 +224,8 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
             }
             const StationaryLattice lattice = LatticeOfCase(p, run, side);
             packetRows.push_back({number, run.energy * units::kJoulesToEv, run.volt,
-                                  run.ep * units::kJoulesToEv, run.pulseCenter,
-                                  run.potentialIndex, run.strengthIndex,
+                                  run.ep * units::kJoulesToEv, run.pulseCenter, run.potentialIndex,
+                                  run.strengthIndex,
                                   PacketTransmission(lattice, run.energy, p.e1Width, p.dz)});
         }
         if (!write(BesideCurve(curvePath, o.project, "-packet.csv"), PacketText(packetRows), out,

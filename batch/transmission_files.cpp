@@ -27,9 +27,8 @@ std::string CurveText(const std::vector<CurveRow>& rows) {
     std::vector<std::string> lines;
     lines.reserve(rows.size());
     for (const CurveRow& r : rows) {
-        lines.push_back(real(r.energyEv) + "," + real(r.biasV) + "," +
-                        formatInt(r.potentialIndex) + "," + real(r.transmission) + "," +
-                        real(r.reflection));
+        lines.push_back(real(r.energyEv) + "," + real(r.biasV) + "," + formatInt(r.potentialIndex) +
+                        "," + real(r.transmission) + "," + real(r.reflection));
     }
     return withHeader(kTransmissionHeader, lines);
 }
@@ -37,9 +36,9 @@ std::string CurveText(const std::vector<CurveRow>& rows) {
 std::string LevelsText(const std::vector<LevelRow>& rows) {
     std::vector<std::string> lines;
     for (const LevelRow& r : rows) {
-        lines.push_back(real(r.biasV) + "," + formatInt(r.potentialIndex) + "," +
-                        real(r.energyEv) + "," + real(r.widthEv) + "," + real(r.lifetimeFs) +
-                        "," + real(r.peakTransmission));
+        lines.push_back(real(r.biasV) + "," + formatInt(r.potentialIndex) + "," + real(r.energyEv) +
+                        "," + real(r.widthEv) + "," + real(r.lifetimeFs) + "," +
+                        real(r.peakTransmission));
     }
     return withHeader(kLevelsHeader, lines);
 }
@@ -56,8 +55,9 @@ std::string PacketText(const std::vector<PacketRow>& rows) {
 }
 
 std::string LevelsTable(const std::vector<LevelRow>& rows) {
-    std::string text = "  bias_V  potential_index  energy_eV      width_eV      lifetime_fs   "
-                       "peak_transmission\n";
+    std::string text =
+        "  bias_V  potential_index  energy_eV      width_eV      lifetime_fs   "
+        "peak_transmission\n";
     char line[256];
     for (const LevelRow& r : rows) {
         std::snprintf(line, sizeof line, "  %-7s %-16d %-14s %-13s %-13s %s\n",

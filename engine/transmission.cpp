@@ -39,7 +39,7 @@ struct Sample {
 };
 
 Sample sampleAt(const StationaryLattice& lattice, double energy) {
-    const Scattering s = ScatterAt(lattice, energy);
+    const Scattering s = ScatterAt(lattice, energy, true);
     return {energy, s.transmission, s.phase};
 }
 
@@ -208,6 +208,10 @@ StationaryLattice LatticeOfCase(const Project& project, const RunState& run, Inc
     for (int p = 0; p < c; ++p) {
         lattice.diagonal[p] = -sV[p] - link[p] - link[p + 1];
     }
+    lattice.inverseLink.resize(link.size());
+    for (std::size_t q = 0; q < link.size(); ++q) {
+        lattice.inverseLink[q] = 1 / link[q];
+    }
     lattice.link = std::move(link);
     lattice.incidentPotential = sV[0];
     lattice.outgoingPotential = sV[c - 1];
@@ -234,7 +238,7 @@ double StationaryEnergy(const StationaryLattice& lattice, double packetEnergy) {
            lattice.scale;
 }
 
-Scattering ScatterAtWaveNumber(const StationaryLattice& lattice, double theta) {
+Scattering ScatterAtWaveNumber(const StationaryLattice& lattice, double theta, bool withPhase) {
     const double pi = constants::pi();
     if (!(theta > 0 && theta < pi)) {
         return {0, 1, kNaN};
@@ -259,25 +263,41 @@ Scattering ScatterAtWaveNumber(const StationaryLattice& lattice, double theta) {
     // From the outgoing lead inwards: ψ(C − 1) = 1, ψ(C) = the outgoing wave one point on.
     const int n = lattice.chainPoints;
     const double* link = lattice.link.data();
+    const double* inverseLink = lattice.inverseLink.data();
     const double* d = lattice.diagonal.data();
-    Complex next = outward;
-    Complex here{1, 0};
+    const bool phaseWanted = withPhase && travels;
+    // ψ(p − 1) = −((d_p + sE) ψ(p) + b_{p,p+1} ψ(p + 1)) / b_{p−1,p}, in real arithmetic.
+    double nextRe = outward.real();
+    double nextIm = outward.imag();
+    double hereRe = 1;
+    double hereIm = 0;
     int exponent = 0;
-    double phase = travels ? std::atan2(sinOut, c) : 0;
+    double phase = phaseWanted ? std::atan2(sinOut, c) : 0;
     for (int p = n - 1; p >= 0; --p) {
-        const Complex previous = -((d[p] + sE) * here + link[p + 1] * next) / link[p];
-        if (travels) {
-            const Complex step = std::conj(previous) * here;
-            phase += std::atan2(step.imag(), step.real());
+        const double w = d[p] + sE;
+        const double r = -inverseLink[p];
+        const double prevRe = r * (w * hereRe + link[p + 1] * nextRe);
+        const double prevIm = r * (w * hereIm + link[p + 1] * nextIm);
+        if (phaseWanted) {
+            // arg(conj(ψ(p − 1)) ψ(p))
+            phase +=
+                std::atan2(prevRe * hereIm - prevIm * hereRe, prevRe * hereRe + prevIm * hereIm);
         }
-        next = here;
-        here = previous;
-        if (std::fabs(here.real()) + std::fabs(here.imag()) > kRescaleAbove) {
-            here = std::ldexp(1.0, -kRescaleBits) * here;
-            next = std::ldexp(1.0, -kRescaleBits) * next;
+        nextRe = hereRe;
+        nextIm = hereIm;
+        hereRe = prevRe;
+        hereIm = prevIm;
+        if (std::fabs(hereRe) + std::fabs(hereIm) > kRescaleAbove) {
+            const double down = std::ldexp(1.0, -kRescaleBits);
+            hereRe *= down;
+            hereIm *= down;
+            nextRe *= down;
+            nextIm *= down;
             exponent += kRescaleBits;
         }
     }
+    const Complex here{hereRe, hereIm};
+    const Complex next{nextRe, nextIm};
     // here = ψ(−1), next = ψ(0), in the incident lead: A e^{iθp} + B e^{−iθp}.
     const Complex e = std::polar(1.0, theta);
     const Complex incoming = (next * e - here) / Complex{0, 2 * sinTheta};
@@ -285,17 +305,16 @@ Scattering ScatterAtWaveNumber(const StationaryLattice& lattice, double theta) {
     const double incomingNorm = std::norm(incoming);
     Scattering s;
     s.reflection = std::norm(reflected) / incomingNorm;
-    s.transmission =
-        travels ? std::ldexp(sinOut / sinTheta / incomingNorm, -2 * exponent) : 0.0;
-    s.phase = travels ? phase : kNaN;
+    s.transmission = travels ? std::ldexp(sinOut / sinTheta / incomingNorm, -2 * exponent) : 0.0;
+    s.phase = phaseWanted ? phase : kNaN;
     return s;
 }
 
-Scattering ScatterAt(const StationaryLattice& lattice, double packetEnergy) {
+Scattering ScatterAt(const StationaryLattice& lattice, double packetEnergy, bool withPhase) {
     if (!(packetEnergy > 0)) {
         return {0, 1, kNaN};
     }
-    return ScatterAtWaveNumber(lattice, WaveNumberOfPacketEnergy(lattice, packetEnergy));
+    return ScatterAtWaveNumber(lattice, WaveNumberOfPacketEnergy(lattice, packetEnergy), withPhase);
 }
 
 std::vector<ResonanceLevel> FindLevels(const StationaryLattice& lattice, double from, double to,
@@ -325,8 +344,7 @@ std::vector<ResonanceLevel> FindLevels(const StationaryLattice& lattice, double 
               s.transmission >= samples[i + 1].transmission && s.transmission > 0)) {
             continue;
         }
-        const Sample top =
-            goldenMaximum(lattice, samples[i - 1].energy, samples[i + 1].energy, s);
+        const Sample top = goldenMaximum(lattice, samples[i - 1].energy, samples[i + 1].energy, s);
         const std::optional<double> left = halfCrossing(lattice, samples, i, top, -1, h);
         const std::optional<double> right = halfCrossing(lattice, samples, i, top, +1, h);
         if (!left || !right) {

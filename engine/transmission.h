@@ -24,13 +24,14 @@ enum class IncidentSide { Left, Right };
 // written as seen from the incident side: chain point 0 is the incident lead's boundary point.
 // All energies are scaled by s = me dz²/ħ², as in the step.
 struct StationaryLattice {
-    int chainPoints = 0;            // C = T + 2
-    std::vector<double> link;       // [C + 1]: link[p + 1] joins chain points p and p + 1
-    std::vector<double> diagonal;   // [C]: −s V − (both links) of chain point p
-    double leadLink = 0;            // a0 = me / (2 mB), the link inside both leads
-    double incidentPotential = 0;   // s V of the incident lead
-    double outgoingPotential = 0;   // s V of the other lead
-    double scale = 0;               // s = me dz²/ħ², per J
+    int chainPoints = 0;                 // C = T + 2
+    std::vector<double> link;            // [C + 1]: link[p + 1] joins chain points p and p + 1
+    std::vector<double> inverseLink;     // [C + 1]: 1 / link
+    std::vector<double> diagonal;        // [C]: −s V − (both links) of chain point p
+    double leadLink = 0;                 // a0 = me / (2 mB), the link inside both leads
+    double incidentPotential = 0;        // s V of the incident lead
+    double outgoingPotential = 0;        // s V of the other lead
+    double scale = 0;                    // s = me dz²/ħ², per J
     double waveNumberPerRootEnergy = 0;  // θ = this × sqrt(packet energy in J)
 };
 
@@ -58,12 +59,13 @@ struct Scattering {
 };
 
 // T and R of a wave of lattice wave number θ (0 < θ < π) in the incident lead. θ at or beyond
-// the band edges gives T 0 and R 1. When the outgoing lead carries no wave, T is 0. O(T), no
-// allocation.
-Scattering ScatterAtWaveNumber(const StationaryLattice& lattice, double theta);
+// the band edges gives T 0 and R 1. When the outgoing lead carries no wave, T is 0. The phase is
+// computed only `withPhase` (one arc tangent per point), else it is NaN. O(T), no allocation.
+Scattering ScatterAtWaveNumber(const StationaryLattice& lattice, double theta,
+                               bool withPhase = false);
 
 // The same at a packet energy (J).
-Scattering ScatterAt(const StationaryLattice& lattice, double packetEnergy);
+Scattering ScatterAt(const StationaryLattice& lattice, double packetEnergy, bool withPhase = false);
 
 // A peak of T: a quasi-bound level.
 struct ResonanceLevel {

@@ -154,8 +154,9 @@ TEST(TransmissionCommand, LevelsOfTheDoubleBarrierWithTheirLifetimes) {
     const CliOutcome cli =
         runCli({"transmission", path, "--energy", "0.01:0.25:200", "--out", curve, "--levels"});
     ASSERT_EQ(cli.status, 0) << cli.err;
-    EXPECT_EQ(readCsv(readFileBytes(curve), "energy_eV,bias_V,potential_index,transmission,"
-                                            "reflection")
+    EXPECT_EQ(readCsv(readFileBytes(curve),
+                      "energy_eV,bias_V,potential_index,transmission,"
+                      "reflection")
                   .size(),
               200u);
     const auto levels =
@@ -214,12 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"PointsNotWhole",
                  {"--energy", "0.1:0.2:1.5"},
                  "--energy: POINTS must be a whole number"},
-        BadInput{"NoPoints",
-                 {"--energy", "0.1:0.2:0"},
-                 "--energy: POINTS must be from 1 to 1000000"},
-        BadInput{"Negative",
-                 {"--energy", "-0.1:0.2:10"},
-                 "--energy: energies must not be negative"},
+        BadInput{
+            "NoPoints", {"--energy", "0.1:0.2:0"}, "--energy: POINTS must be from 1 to 1000000"},
+        BadInput{
+            "Negative", {"--energy", "-0.1:0.2:10"}, "--energy: energies must not be negative"},
         BadInput{"Backwards",
                  {"--energy", "0.2:0.1:10"},
                  "--energy: TO must lie above FROM (or equal it with 1 point)"},

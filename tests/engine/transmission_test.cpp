@@ -44,9 +44,8 @@ void buildCase(Project& project, RunState& run, const std::vector<Layer>& layers
     ASSERT_TRUE(BuildPotential(project, run));
 }
 
-const std::vector<Layer> kDoubleBarrier = {{2000, 0, 0.067},   {2100, 0, 0.067},
-                                           {2120, 0.3, 0.067}, {2168, 0, 0.067},
-                                           {2188, 0.3, 0.067}, {2288, 0, 0.067},
+const std::vector<Layer> kDoubleBarrier = {{2000, 0, 0.067}, {2100, 0, 0.067},   {2120, 0.3, 0.067},
+                                           {2168, 0, 0.067}, {2188, 0.3, 0.067}, {2288, 0, 0.067},
                                            {4288, 0, 0.067}};
 
 TEST(Transmission, EmptyLatticeTransmitsEverythingAtEveryEnergy) {
@@ -119,11 +118,10 @@ TEST_P(FluxConservation, TransmissionPlusReflectionIsOneAndReciprocal) {
         const Scattering left = ScatterAt(fromLeft, ev * kEv);
         const double energy = StationaryEnergy(fromLeft, ev * kEv);
         if (energy > rightV) {
-            const double theta = std::acos(1 - fromRight.scale * (energy - rightV) /
-                                                   (2 * fromRight.leadLink));
+            const double theta =
+                std::acos(1 - fromRight.scale * (energy - rightV) / (2 * fromRight.leadLink));
             const Scattering right = ScatterAtWaveNumber(fromRight, theta);
-            EXPECT_NEAR(right.transmission, left.transmission,
-                        1e-12 + 1e-9 * left.transmission)
+            EXPECT_NEAR(right.transmission, left.transmission, 1e-12 + 1e-9 * left.transmission)
                 << ev << " eV";
         }
         if (energy > std::max(leftV, rightV) && left.transmission > 1e-200) {
@@ -155,11 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                          1,
                          -0.1,
                          0},
-        ConservationCase{"thickBarrier",
-                         {{1000, 0, 0.067}, {6000, 1.0, 0.4}, {7000, 0, 0.067}},
-                         1,
-                         0,
-                         0}),
+        ConservationCase{
+            "thickBarrier", {{1000, 0, 0.067}, {6000, 1.0, 0.4}, {7000, 0, 0.067}}, 1, 0, 0}),
     [](const ::testing::TestParamInfo<ConservationCase>& info) { return info.param.name; });
 
 TEST(Transmission, RegionPotentialCombinationShiftsTheWell) {
@@ -240,10 +235,9 @@ TEST(Transmission, LifetimeOfTheLowestLevelIsTheDecayTimeOfTheWell) {
     project.dt = 0.25 * units::kFemtosecondsToSeconds;
     project.interaction = 10;
     RunState run;
-    const std::vector<HandRegion> layers = {{20000, 0, 0.067, 0}, {20100, 0, 0.067, 0},
-                                            {20120, 0.3, 0.067, 0}, {20168, 0, 0.067, 0},
-                                            {20188, 0.3, 0.067, 0}, {20288, 0, 0.067, 0},
-                                            {40288, 0, 0.067, 0}};
+    const std::vector<HandRegion> layers = {
+        {20000, 0, 0.067, 0},   {20100, 0, 0.067, 0}, {20120, 0.3, 0.067, 0}, {20168, 0, 0.067, 0},
+        {20188, 0.3, 0.067, 0}, {20288, 0, 0.067, 0}, {40288, 0, 0.067, 0}};
     fillHandGrid(project, run, layers);
     const StationaryLattice lattice = LatticeOfCase(project, run, IncidentSide::Left);
     const auto levels = FindLevels(lattice, 0.001 * kEv, 0.29 * kEv, 300);
@@ -272,8 +266,7 @@ TEST(Transmission, LifetimeOfTheLowestLevelIsTheDecayTimeOfTheWell) {
     const std::size_t n1 = firstBelow(0.3);
     const std::size_t n2 = firstBelow(0.03);
     ASSERT_LT(n2, charge.size()) << "the case ended before the well emptied";
-    const double decayFs =
-        (n2 - n1) * 0.25 / std::log(charge[n1] / charge[n2]);
+    const double decayFs = (n2 - n1) * 0.25 / std::log(charge[n1] / charge[n2]);
     EXPECT_NEAR(decayFs / lifetimeFs, 1, 0.1) << decayFs << " fs against " << lifetimeFs << " fs";
 }
 
