@@ -35,6 +35,7 @@ std::string CurveText(const std::vector<CurveRow>& rows) {
 
 std::string LevelsText(const std::vector<LevelRow>& rows) {
     std::vector<std::string> lines;
+    lines.reserve(rows.size());
     for (const LevelRow& r : rows) {
         lines.push_back(real(r.biasV) + "," + formatInt(r.potentialIndex) + "," + real(r.energyEv) +
                         "," + real(r.widthEv) + "," + real(r.lifetimeFs) + "," +
@@ -45,6 +46,7 @@ std::string LevelsText(const std::vector<LevelRow>& rows) {
 
 std::string PacketText(const std::vector<PacketRow>& rows) {
     std::vector<std::string> lines;
+    lines.reserve(rows.size());
     for (const PacketRow& r : rows) {
         lines.push_back(formatInt(r.caseNumber) + "," + real(r.energyEv) + "," + real(r.biasV) +
                         "," + real(r.bosonEnergyEv) + "," + real(r.pulseCenterFs) + "," +

@@ -227,6 +227,33 @@ TEST(Transmission, NarrowResonanceBetweenTwoSampledEnergiesIsFound) {
     EXPECT_NEAR(levels[0].peakTransmission, 1, 1e-6);
 }
 
+// A packet coming from the right lead, down a biased barrier: the average over its momentum
+// distribution on the mirrored lattice is the charge the run carries into the left lead.
+TEST(Transmission, PacketFromTheRightLeadTransmitsWhatTheRunCarriesToTheLeft) {
+    Project project;
+    project.dt = 5 * units::kFemtosecondsToSeconds;
+    project.interaction = 10;
+    RunState run;
+    fillHandGrid(project, run,
+                 {{10000, 0, 0.067, 0},
+                  {10200, 0, 0.067, 0},
+                  {10350, 0.025, 0.092, 0},
+                  {10550, 0, 0.067, 0},
+                  {20550, -0.01, 0.067, 0}});
+    const double energyEv = 0.03;
+    run.psi1 = gaussianPacket(project, run, energyEv, 13550, 550);
+    for (auto& amplitude : run.psi1) {
+        amplitude = std::conj(amplitude);  // moving left
+    }
+    ASSERT_TRUE(RunCase(project, run));
+    const double carried = probability(run.psi1, 1, run.transportFirst - 1);
+    const StationaryLattice lattice = LatticeOfCase(project, run, IncidentSide::Right);
+    const double expected =
+        PacketTransmission(lattice, energyEv * kEv, 550 * units::kAngstromToMetres, project.dz);
+    EXPECT_NEAR(expected, carried, 1e-6);
+    EXPECT_GT(expected, 0.01);
+}
+
 // Charge between the barriers, after a localized packet filling the well, decays with the
 // lifetime ħ/Γ of the lowest level.
 TEST(Transmission, LifetimeOfTheLowestLevelIsTheDecayTimeOfTheWell) {
