@@ -143,17 +143,19 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
     }
 
     // The combinations that change the potential: bias (outer), then region potentials.
-    std::vector<double> biases;
-    ForEachSweepValue(RealSweeps(p)[kBiasSweep], [&](double v) {
-        biases.push_back(v);
-        return true;
-    });
-    const long long curves = static_cast<long long>(biases.size()) * run.potentialCombinations;
+    const Sweep biasSweep = RealSweeps(p)[kBiasSweep];
+    const long long curves =
+        static_cast<long long>(SweepCount(biasSweep)) * run.potentialCombinations;
     if (curves * range.points > kMaxRows) {
         return fail(err, "the bias and potential sweeps make " + formatInt(curves) +
                              " curves; with " + formatInt(range.points) +
                              " points that is more than " + formatInt(kMaxRows) + " rows");
     }
+    std::vector<double> biases;
+    ForEachSweepValue(biasSweep, [&](double v) {
+        biases.push_back(v);
+        return true;
+    });
 
     std::vector<CurveRow> rows;
     rows.reserve(static_cast<std::size_t>(curves * range.points));

@@ -182,6 +182,7 @@ struct BadInput {
     std::vector<std::string> options;  // after "transmission PROJECT"
     const char* message;               // the line after "zelmora-cli: "
     bool localized = false;
+    double biasStopV = 0;  // a bias sweep 0 : 0.001 : this when above 0
 };
 
 class TransmissionRefuses : public ::testing::TestWithParam<BadInput> {};
@@ -194,6 +195,10 @@ TEST_P(TransmissionRefuses, WithOneLineAndStatusOne) {
         project.e1Kind = 1;
         project.e1Width = 6120 * units::kAngstromToMetres;
         project.e1Center = 6168 * units::kAngstromToMetres;
+    }
+    if (c.biasStopV > 0) {
+        project.voltStep = 0.001;
+        project.voltStop = c.biasStopV;
     }
     const std::string path = dir.file("p.prj");
     saveProject(project, path);
@@ -229,7 +234,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"LocalizedPacket",
                  {"--packet"},
                  "--packet needs a travelling packet; electron 1 of this project is localized",
-                 true}),
+                 true},
+        BadInput{"TooManyRows",
+                 {},
+                 "the bias and potential sweeps make 20001 curves; with 1000 points that is more "
+                 "than 10000000 rows",
+                 false,
+                 20}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return info.param.name; });
 
 }  // namespace
