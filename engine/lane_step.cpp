@@ -174,6 +174,172 @@ void stepChannelZero(const RunState& run, const LaneAmplitudes* lanes, double* s
     }
 }
 
+// Channel 0 of W lanes with the lanes across the elements of vectors of W doubles: the real parts
+// of all lanes in one vector, the imaginary parts in another. Each element goes through exactly
+// the operations stepChannelZero gives its lane.
+template <int W>
+struct LaneVectorOf;
+template <>
+struct LaneVectorOf<2> {
+    using type = double __attribute__((vector_size(16)));
+};
+template <>
+struct LaneVectorOf<4> {
+    using type = double __attribute__((vector_size(32)));
+};
+template <int W>
+using LaneVector = typename LaneVectorOf<W>::type;
+
+template <int W>
+struct LaneComplex {
+    LaneVector<W> re;
+    LaneVector<W> im;
+};
+
+template <int W>
+inline LaneComplex<W> gather(Complex* const* psi, int k) {
+    LaneComplex<W> v;
+    for (int l = 0; l < W; ++l) {
+        v.re[l] = psi[l][k].real();
+        v.im[l] = psi[l][k].imag();
+    }
+    return v;
+}
+
+template <int W>
+inline void scatter(Complex* const* to, int k, const LaneComplex<W>& v) {
+    for (int l = 0; l < W; ++l) {
+        to[l][k] = Complex{v.re[l], v.im[l]};
+    }
+}
+
+// rhsRow of every lane.
+template <int W>
+inline LaneComplex<W> rhsRows(double lambda, double d, const LaneComplex<W>& psi, double bLeft,
+                              const LaneComplex<W>& left, double bRight,
+                              const LaneComplex<W>& right) {
+    return {-d * psi.re - lambda * psi.im - bLeft * left.re - bRight * right.re,
+            -d * psi.im + lambda * psi.re - bLeft * left.im - bRight * right.im};
+}
+
+// mul(a, b) with b the same for every lane.
+template <int W>
+inline LaneComplex<W> mulShared(const LaneComplex<W>& a, Complex b) {
+    return {a.re * b.real() - a.im * b.imag(), a.re * b.imag() + a.im * b.real()};
+}
+
+// mulAdd(a, b, c) with b the same for every lane.
+template <int W>
+inline LaneComplex<W> mulAddShared(const LaneComplex<W>& a, Complex b, const LaneComplex<W>& c) {
+    return {a.re + b.real() * c.re - b.imag() * c.im, a.im + b.real() * c.im + b.imag() * c.re};
+}
+
+// sum += norm2(a), lane by lane.
+template <int W>
+inline void addNorms(LaneVector<W>& sum, const LaneComplex<W>& a) {
+    sum += a.re * a.re + a.im * a.im;
+}
+
+template <int W>
+void stepChannelZeroAcross(const RunState& run, const LaneAmplitudes* lanes, double* sums) {
+    const SolverStorage& solver = run.solver;
+    const int n = run.gridPoints;
+    const int iE = run.transportLast;
+    const double lambda = solver.lambda;
+    const double* b = solver.link.data();
+    const double* d = solver.diagonal.data();
+    const Complex* inversePivot = solver.inversePivot.data();
+    const Complex* chain = solver.chainFactor.data();
+    const Complex* back = solver.backFactor.data();
+    Complex* psi[W];
+    Complex* y[W];
+    for (int l = 0; l < W; ++l) {
+        psi[l] = lanes[l].psi;
+        y[l] = lanes[l].work;
+    }
+    const LaneComplex<W> zero{};
+    using V = LaneComplex<W>;
+
+    const int leftCount = iE - 1;
+    const int rightCount = n - iE;
+    const int common = leftCount < rightCount ? leftCount : rightCount;
+    // The carried ψ of the points before and at the current one, and after it.
+    V leftPrev = zero;
+    V leftHere = gather<W>(psi, at(1, 0));
+    V leftNext = gather<W>(psi, at(2, 0));
+    V rightNext = zero;
+    V rightHere = gather<W>(psi, at(n, 0));
+    V rightPrev = gather<W>(psi, at(n - 1, 0));
+    V yLeft =
+        mulShared(rhsRows(lambda, d[1], leftHere, b[0], leftPrev, b[1], leftNext), inversePivot[1]);
+    scatter(y, at(1, 0), yLeft);
+    V yRight = mulShared(rhsRows(lambda, d[n], rightHere, b[n - 1], rightPrev, b[n], rightNext),
+                         inversePivot[n]);
+    scatter(y, at(n, 0), yRight);
+    for (int k = 1; k < common; ++k) {
+        const int i = 1 + k;
+        const int m = n - k;
+        leftPrev = leftHere;
+        leftHere = leftNext;
+        leftNext = gather<W>(psi, at(i + 1, 0));
+        rightNext = rightHere;
+        rightHere = rightPrev;
+        rightPrev = gather<W>(psi, at(m - 1, 0));
+        const V rLeft = rhsRows(lambda, d[i], leftHere, b[i - 1], leftPrev, b[i], leftNext);
+        const V rRight = rhsRows(lambda, d[m], rightHere, b[m - 1], rightPrev, b[m], rightNext);
+        yLeft = mulAddShared(mulShared(rLeft, inversePivot[i]), chain[i], yLeft);
+        yRight = mulAddShared(mulShared(rRight, inversePivot[m]), chain[m], yRight);
+        scatter(y, at(i, 0), yLeft);
+        scatter(y, at(m, 0), yRight);
+    }
+    for (int i = 1 + (common > 0 ? common : 1); i <= leftCount; ++i) {
+        const V r = rhsRows(lambda, d[i], gather<W>(psi, at(i, 0)), b[i - 1],
+                            gather<W>(psi, at(i - 1, 0)), b[i], gather<W>(psi, at(i + 1, 0)));
+        yLeft = mulAddShared(mulShared(r, inversePivot[i]), chain[i], yLeft);
+        scatter(y, at(i, 0), yLeft);
+    }
+    for (int m = n - (common > 0 ? common : 1); m > iE; --m) {
+        const V r = rhsRows(lambda, d[m], gather<W>(psi, at(m, 0)), b[m - 1],
+                            gather<W>(psi, at(m - 1, 0)), b[m], gather<W>(psi, at(m + 1, 0)));
+        yRight = mulAddShared(mulShared(r, inversePivot[m]), chain[m], yRight);
+        scatter(y, at(m, 0), yRight);
+    }
+
+    const V rMeet = rhsRows(lambda, d[iE], gather<W>(psi, at(iE, 0)), b[iE - 1],
+                            gather<W>(psi, at(iE - 1, 0)), b[iE], gather<W>(psi, at(iE + 1, 0)));
+    const V xMeet = mulShared(V{rMeet.re - b[iE - 1] * yLeft.re - b[iE] * yRight.re,
+                                rMeet.im - b[iE - 1] * yLeft.im - b[iE] * yRight.im},
+                              inversePivot[iE]);
+    scatter(psi, at(iE, 0), xMeet);
+    LaneVector<W> sumLeft = xMeet.re * xMeet.re + xMeet.im * xMeet.im;
+    LaneVector<W> sumRight = zero.re;
+    V xLeft = xMeet;
+    V xRight = xMeet;
+    for (int k = 0; k < common; ++k) {
+        const int i = iE - 1 - k;
+        const int m = iE + 1 + k;
+        xLeft = mulAddShared(gather<W>(y, at(i, 0)), back[i], xLeft);
+        xRight = mulAddShared(gather<W>(y, at(m, 0)), back[m], xRight);
+        scatter(psi, at(i, 0), xLeft);
+        scatter(psi, at(m, 0), xRight);
+        addNorms(sumLeft, xLeft);
+        addNorms(sumRight, xRight);
+    }
+    for (int i = iE - 1 - common; i >= 1; --i) {
+        xLeft = mulAddShared(gather<W>(y, at(i, 0)), back[i], xLeft);
+        scatter(psi, at(i, 0), xLeft);
+        addNorms(sumLeft, xLeft);
+    }
+    for (int m = iE + 1 + common; m <= n; ++m) {
+        xRight = mulAddShared(gather<W>(y, at(m, 0)), back[m], xRight);
+        scatter(psi, at(m, 0), xRight);
+        addNorms(sumRight, xRight);
+    }
+    for (int l = 0; l < W; ++l) {
+        sums[l] = sumLeft[l] + sumRight[l];
+    }
+}
+
 // A complex number as a pair of doubles in one SSE2 register (GCC / Clang vector extension),
 // and a complex factor f prepared for multiplying such pairs: f v = (fr, fr) v + (−fi, fi) v̄,
 // with v̄ the pair swapped.
@@ -670,7 +836,13 @@ template <int L>
 void stepRound(const RunState& run, const LaneAmplitudes* lanes, bool channelZeroOnly) {
     double sums[L];
     if (channelZeroOnly) {
-        stepChannelZero<L>(run, lanes, sums);
+        if constexpr (L == 1) {
+            stepChannelZero<1>(run, lanes, sums);
+        } else {
+            for (int l = 0; l < L; l += 2) {
+                stepChannelZeroAcross<2>(run, lanes + l, sums + l);
+            }
+        }
     } else {
         stepAllChannels<L>(run, lanes, sums);
     }
@@ -702,26 +874,20 @@ void PrepareCoupledStep(RunState& shared) {
 
 void StepLanes(const RunState& shared, std::span<const LaneAmplitudes> lanes,
                bool channelZeroOnly) {
+    // Rounds of four, then two, then one: the widths the lanes fill vectors with.
     std::size_t k = 0;
     while (k < lanes.size()) {
+        const std::size_t left = lanes.size() - k;
         const LaneAmplitudes* round = lanes.data() + k;
-        switch (std::min<std::size_t>(lanes.size() - k, kMaxSweepLanes)) {
-            case 1:
-                stepRound<1>(shared, round, channelZeroOnly);
-                k += 1;
-                break;
-            case 2:
-                stepRound<2>(shared, round, channelZeroOnly);
-                k += 2;
-                break;
-            case 3:
-                stepRound<3>(shared, round, channelZeroOnly);
-                k += 3;
-                break;
-            default:
-                stepRound<4>(shared, round, channelZeroOnly);
-                k += 4;
-                break;
+        if (left >= 4) {
+            stepRound<4>(shared, round, channelZeroOnly);
+            k += 4;
+        } else if (left >= 2) {
+            stepRound<2>(shared, round, channelZeroOnly);
+            k += 2;
+        } else {
+            stepRound<1>(shared, round, channelZeroOnly);
+            k += 1;
         }
     }
 }

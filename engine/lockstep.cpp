@@ -107,9 +107,12 @@ void StepLockstep(Project& project, LockstepGroup& group, std::vector<LockstepLa
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     RunState& shared = group.shared;
-    // Without time dependence every step's couplings are 0: the tables of step 0 serve all.
-    shared.step = group.timeIndependent ? 0 : group.step;
-    SetCouplings(project, shared);
+    // Without time dependence every step's couplings are 0: the tables the group began with
+    // serve all its steps.
+    if (!group.timeIndependent) {
+        shared.step = group.step;
+        SetCouplings(project, shared);
+    }
     const bool coupled = shared.solver.couplings.active;
 
     LaneAmplitudes channelZero[kMaxSweepLanes];
