@@ -241,7 +241,9 @@ inline void addNorms(LaneVector<W>& sum, const LaneComplex<W>& a) {
 }
 
 template <int W>
-void stepChannelZeroAcross(const RunState& run, const LaneAmplitudes* lanes, double* sums) {
+[[gnu::always_inline]] inline void stepChannelZeroAcross(const RunState& run,
+                                                         const LaneAmplitudes* lanes,
+                                                         double* sums) {
     const SolverStorage& solver = run.solver;
     const int n = run.gridPoints;
     const int iE = run.transportLast;
@@ -338,6 +340,19 @@ void stepChannelZeroAcross(const RunState& run, const LaneAmplitudes* lanes, dou
     for (int l = 0; l < W; ++l) {
         sums[l] = sumLeft[l] + sumRight[l];
     }
+}
+
+// Four lanes in the four elements of AVX registers, where the processor has them (the same
+// operations, so the same results as two rounds of two).
+__attribute__((target("avx2"))) void stepChannelZeroFour(const RunState& run,
+                                                         const LaneAmplitudes* lanes,
+                                                         double* sums) {
+    stepChannelZeroAcross<4>(run, lanes, sums);
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
 }
 
 // A complex number as a pair of doubles in one SSE2 register (GCC / Clang vector extension),
@@ -838,11 +853,16 @@ void stepRound(const RunState& run, const LaneAmplitudes* lanes, bool channelZer
     if (channelZeroOnly) {
         if constexpr (L == 1) {
             stepChannelZero<1>(run, lanes, sums);
+        } else if (L == 4 && HasAvx2()) {
+            stepChannelZeroFour(run, lanes, sums);
         } else {
             for (int l = 0; l < L; l += 2) {
                 stepChannelZeroAcross<2>(run, lanes + l, sums + l);
             }
         }
+    } else if constexpr (L == 4) {
+        stepAllChannels<2>(run, lanes, sums);
+        stepAllChannels<2>(run, lanes + 2, sums + 2);
     } else {
         stepAllChannels<L>(run, lanes, sums);
     }
