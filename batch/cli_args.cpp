@@ -195,6 +195,14 @@ bool ParseRun(const std::vector<std::string>& args, CliRun& run, std::string& er
                 error = "--jobs must be at least 1";
                 return false;
             }
+        } else if (a == "--lanes") {
+            if (!Value(args, k, v, error) || !Int(v, run.lanes, a, error)) {
+                return false;
+            }
+            if (run.lanes < 1) {
+                error = "--lanes must be at least 1";
+                return false;
+            }
         } else if (a == "--cases") {
             if (!Value(args, k, v, error)) {
                 return false;
@@ -388,7 +396,9 @@ std::optional<CliCommand> ParseCliArguments(const std::vector<std::string>& args
 
 std::string CliUsage() {
     return R"(usage:
-  zelmora-cli run PROJECT.prj [graphs] [--out DIR] [--jobs N] [--cases A-B] [--quiet]
+  zelmora-cli run PROJECT.prj [graphs] [--out DIR] [--jobs N] [--lanes K] [--cases A-B] [--quiet]
+      --lanes K: each worker propagates up to K cases that differ only in the electron energy
+        side by side (default 4; 1 runs them one at a time); the files are the same
       graphs (units: Å, fs, eV):
         --density FROM:TO[:COMPONENT]      COMPONENT 0, 1, 2 or total
         --charge FROM:TO:SPAN[:TAG]

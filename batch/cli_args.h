@@ -28,6 +28,7 @@ struct CliRun {
     std::vector<CliGraph> graphs;
     std::string outDir;  // empty: PROJECT-results next to the project
     int jobs = 0;        // 0: the number of cores
+    int lanes = 0;       // cases in lockstep per worker; 0: the default
     int firstCase = 0;   // 0: from the first case
     int lastCase = 0;    // 0: to the last case
     bool quiet = false;
