@@ -127,7 +127,8 @@ void SaveProject(Project& project, ProjectDialogs& dialogs, ProjectCommandState&
     if (!writeProject(project, written)) {
         // Saying nothing here would let the user believe the project safe.
         dialogs.message("The project could not be saved as " + written + ": " +
-                        WriteFailureReason(written) + ". Any earlier file of that name is unchanged.");
+                        WriteFailureReason(written) +
+                        ". Any earlier file of that name is unchanged.");
         project.title = previousTitle;
         return;
     }

@@ -33,8 +33,7 @@ MenuEntry SettingMenu() {
          Submenu("&Wavepacket", {Submenu("Electron 1", {Item(kIdTraveling), Item(kIdLocalized)}),
                                  Item(kIdElectron2Packet)}),
          Item(kIdAppliedVoltage),
-         Submenu("&Interaction",
-                 {Item(kIdPhonon), Item(kIdPhoton), Item(kIdElectronInteraction)}),
+         Submenu("&Interaction", {Item(kIdPhonon), Item(kIdPhoton), Item(kIdElectronInteraction)}),
          Item(kIdResolution), Item(kIdDefaultSettings)});
 }
 
@@ -60,19 +59,28 @@ const std::vector<MenuEntry>& GraphWindowMenu129() {
                            Separator(), Item(kIdPrintGraph), Item(kIdPrintSetup)}),
         SettingMenu(),
         Submenu("&Operation", {Item(kIdRun), Item(kIdQuit)}),
-        Submenu("&View", {Item(kIdToolbar), Item(kIdStatusBar), Separator(),
-                          Item(kIdViewElectron1), Item(kIdViewElectron2)}),
+        Submenu("&View", {Item(kIdToolbar), Item(kIdStatusBar), Separator(), Item(kIdViewElectron1),
+                          Item(kIdViewElectron2)}),
         Submenu("&Window", {Item(kIdCascade), Item(kIdTile)}),
-        Submenu("&Help", {Item(kIdHelpContents), Item(kIdProjectInformation), Separator(),
-                          Item(kIdAbout)}),
+        Submenu("&Help",
+                {Item(kIdHelpContents), Item(kIdProjectInformation), Separator(), Item(kIdAbout)}),
     };
     return menu;
 }
 
 const std::vector<int>& ToolbarButtons() {
-    static const std::vector<int> buttons{
-        kIdNewProbability, kIdNewCharge, kIdNewCurrent, kIdNewEnergy,          kIdNewCentre,
-        kSeparator,        kIdPrintGraph, kIdSaveGraph, kIdOpenGraph,          kSeparator,
-        kIdRun,            kIdProjectInformation,        kIdQuit};
+    static const std::vector<int> buttons{kIdNewProbability,
+                                          kIdNewCharge,
+                                          kIdNewCurrent,
+                                          kIdNewEnergy,
+                                          kIdNewCentre,
+                                          kSeparator,
+                                          kIdPrintGraph,
+                                          kIdSaveGraph,
+                                          kIdOpenGraph,
+                                          kSeparator,
+                                          kIdRun,
+                                          kIdProjectInformation,
+                                          kIdQuit};
     return buttons;
 }

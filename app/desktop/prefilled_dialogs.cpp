@@ -57,9 +57,9 @@ std::optional<std::string> PrefilledDialogs::saveFile(const FileDialogRequest& r
 
 std::optional<std::string> PrefilledDialogs::projectNote(const std::string& note) {
     bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent_, kNoteDialogCaption, "Enter a project note:",
-                              QLineEdit::Normal, QString::fromStdString(note), &ok);
+    const QString text = QInputDialog::getText(parent_, kNoteDialogCaption,
+                                               "Enter a project note:", QLineEdit::Normal,
+                                               QString::fromStdString(note), &ok);
     if (!ok) {
         return std::nullopt;
     }

@@ -74,8 +74,7 @@ class PrefilledDialogs : public GraphDialogs, public SetupDialogs, public Projec
     std::optional<StrengthPageValues> strengthPage(const StrengthPageValues& shown) override {
         return shown;
     }
-    std::optional<AppliedVoltageValues> appliedVoltage(
-        const AppliedVoltageValues& shown) override {
+    std::optional<AppliedVoltageValues> appliedVoltage(const AppliedVoltageValues& shown) override {
         return shown;
     }
     std::optional<ResolutionValues> resolution(const ResolutionValues& shown) override {

@@ -94,8 +94,8 @@ void DrawDisk(QPainter& p) {
 void DrawFolder(QPainter& p) {
     p.setPen(QPen(kInk, 1));
     p.setBrush(QColor(230, 190, 60));
-    QPolygon folder({QPoint(1, 4), QPoint(6, 4), QPoint(7, 6), QPoint(15, 6), QPoint(15, 15),
-                     QPoint(1, 15)});
+    QPolygon folder(
+        {QPoint(1, 4), QPoint(6, 4), QPoint(7, 6), QPoint(15, 6), QPoint(15, 15), QPoint(1, 15)});
     p.drawPolygon(folder);
 }
 

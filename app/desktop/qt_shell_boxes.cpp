@@ -15,7 +15,7 @@ namespace {
 // The welcome picture: the greeting in blue over the program's two icons.
 class WelcomePicture : public QWidget {
   public:
-    explicit WelcomePicture(QWidget* parent) : QWidget(parent) { setFixedSize(420, 300); }
+    explicit WelcomePicture(QWidget* parent) : QWidget(parent) { setFixedSize(500, 300); }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -26,14 +26,15 @@ class WelcomePicture : public QWidget {
         QFont big("Arial");
         big.setBold(true);
         big.setPixelSize(36);
+        big.setStretch(QFont::SemiCondensed);
         p.setFont(big);
         p.drawText(20, 50 + 36, "Welcome to Zelmora");
         QFont small("Arial");
         small.setBold(true);
         small.setPixelSize(18);
         p.setFont(small);
-        p.drawText(110, 254, "One-dimensional quantum transport");
-        p.drawText(110, 274, "Crank-Nicolson wavepackets, live graphs");
+        p.drawText(20, 254, "One-dimensional quantum transport");
+        p.drawText(20, 274, "Crank-Nicolson wavepackets, live graphs");
     }
 };
 
@@ -63,10 +64,9 @@ void QtShellBoxes::about() {
     layout->addWidget(icon);
     layout->addWidget(new QLabel("Zelmora", &dialog));
     layout->addWidget(new QLabel("Version 0.1 (Qt desktop)", &dialog));
-    for (const char* line :
-         {"1. Print for Center of Mass", "2.  Global Interaction",
-          "3.  Status Bar no Pane; indicates info about graph",
-          "4. Automatically quits if all windows closed", "5. Center of Mass"}) {
+    for (const char* line : {"1. Print for Center of Mass", "2.  Global Interaction",
+                             "3.  Status Bar no Pane; indicates info about graph",
+                             "4. Automatically quits if all windows closed", "5. Center of Mass"}) {
         layout->addWidget(new QLabel(line, &dialog));
     }
     AddOkButton(dialog, *layout);

@@ -21,9 +21,8 @@ class TabStopDelegate : public QStyledItemDelegate {
         const int tab = text.indexOf('\t');
         const QRect area = option.rect.adjusted(4, 0, -2, 0);
         painter->save();
-        painter->setPen(option.palette.color((option.state & QStyle::State_Selected)
-                                                 ? QPalette::HighlightedText
-                                                 : QPalette::Text));
+        painter->setPen(option.palette.color(
+            (option.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(area, Qt::AlignVCenter | Qt::AlignLeft, text.left(tab));
         if (tab >= 0) {
             const QRect rest = area.adjusted(ReportTabStopPixels(option.font), 0, 0, 0);

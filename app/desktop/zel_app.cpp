@@ -1,6 +1,8 @@
 #include "app/desktop/zel_app.h"
 
+#include <QGuiApplication>
 #include <QPrinter>
+#include <QScreen>
 
 #include "app/desktop/command_table.h"
 #include "app/desktop/help_window.h"
@@ -38,6 +40,11 @@ bool CZelApp::InitInstance(const std::string& commandLine) {
     OpenProject(*engine_, *ports_.project, projectState, commandLine);
     frame_->setWindowTitle(QString::fromStdString(projectState.caption));
     frame_->updateCommands();
+    // Without a window manager (a bare X server) maximising does nothing: start at the screen's
+    // size.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        frame_->setGeometry(screen->availableGeometry());
+    }
     frame_->showMaximized();
     ports_.boxes->welcome();
     return true;

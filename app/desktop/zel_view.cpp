@@ -28,8 +28,8 @@ void CZelView::redrawBuffer() {
 void CZelView::paintEvent(QPaintEvent*) {
     // Views draw only while documents are not being closed and no print preview is open; the
     // last picture is shown meanwhile.
-    const bool mayDraw = doc_ != nullptr && app_.run.drawEnabled == 1 &&
-                         app_.print.liveDrawing.load() == 1;
+    const bool mayDraw =
+        doc_ != nullptr && app_.run.drawEnabled == 1 && app_.print.liveDrawing.load() == 1;
     if (mayDraw || buffer_.isNull()) {
         if (doc_ != nullptr) {
             redrawBuffer();
