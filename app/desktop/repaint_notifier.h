@@ -1,10 +1,10 @@
 #pragma once
 
-// Lets the calculation worker ask for a repaint of the graph windows without touching a widget:
-// request() may be called from any thread; the repaints run on the thread that owns the notifier
-// (the user-interface thread), coalesced, at most one per kMinimumInterval.
+// Lets the calculation worker ask for a repaint of the graph windows without touching a widget or
+// Qt's event queue: request() only sets an atomic flag, from any thread; a timer of the
+// user-interface thread looks at it every kIntervalMs and then repaints once, however many
+// requests came in meanwhile.
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <atomic>
@@ -12,24 +12,20 @@
 
 class RepaintNotifier : public QObject {
   public:
-    static constexpr int kMinimumIntervalMs = 15;
+    static constexpr int kIntervalMs = 15;
 
     explicit RepaintNotifier(std::function<void()> repaint, QObject* parent = nullptr);
 
-    // Thread-safe and cheap: posts one event unless one is already on its way.
-    void request();
+    // Thread-safe, allocation-free and never blocks.
+    void request() { pending_.store(true, std::memory_order_release); }
     // How many repaints have run (tests and the benchmark read it).
     long long repaints() const { return repaints_; }
 
-  protected:
-    void customEvent(QEvent* event) override;
-
   private:
-    void repaintNow();
+    void poll();
 
     std::function<void()> repaint_;
     std::atomic<bool> pending_{false};
-    QElapsedTimer sinceLast_;
-    QTimer delay_;
+    QTimer timer_;
     long long repaints_ = 0;
 };

@@ -16,7 +16,7 @@ CZelView::CZelView(CZelApp& app, CZelDoc& doc, QWidget* parent)
 
 void CZelView::redrawBuffer() {
     if (buffer_.size() != size()) {
-        buffer_ = QImage(size(), QImage::Format_RGB32);
+        buffer_ = QPixmap(size());
         buffer_.fill(Qt::white);
     }
     CopyDocument(*doc_, snapshot_);
@@ -40,7 +40,7 @@ void CZelView::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), Qt::white);
         return;
     }
-    painter.drawImage(0, 0, buffer_);
+    painter.drawPixmap(0, 0, buffer_);
 }
 
 void CZelView::mousePressEvent(QMouseEvent* event) {

@@ -3,7 +3,7 @@
 // The view of one graph document: draws it through the views' routine into a back buffer and
 // passes mouse clicks to the readouts, whose text goes to the status bar.
 
-#include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 #include "graphs/zel_doc.h"
@@ -31,6 +31,6 @@ class CZelView : public QWidget {
     CZelApp& app_;
     CZelDoc* doc_;
     CZelDoc snapshot_;  // the document as last copied under its mutex
-    QImage buffer_;
+    QPixmap buffer_;    // in the screen's own format: shown without conversion
     long long drawings_ = 0;
 };
