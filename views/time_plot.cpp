@@ -73,8 +73,8 @@ void drawCurrent(const std::vector<double>& series, const TimeColumns& columns, 
     const int sign = s < kGap ? -1 : 1;
     DrawScreenYScale(canvas, MakeYScale("J(1e", sign * s, sign * s, sign), h, sign == 1 ? 2 : 0);
     const double range = jMin - jMax;
-    if (!(range < 0) || !std::isfinite(range)) {
-        return;  // no current yet: no scale for the zero line and the curve
+    if (!(range < 0) || !std::isfinite(range) || w <= 2 * kPlotMargin) {
+        return;  // no current yet (no scale) or no plot columns: no zero line and no curve
     }
     const int y0 = ToCoordinate(kPlotMargin - jMax / range * (h - 2 * kPlotMargin));
     canvas.moveTo(kPlotMargin, y0);
