@@ -13,10 +13,10 @@ constexpr double kIntegerLimit = 1e18;
 constexpr double kCoordinateLimit = 1e6;
 
 double saturatedTrunc(double x, double limit) {
-    if (std::isnan(x)) {
-        return 0;
+    if (!(x > -limit)) {
+        return std::isnan(x) ? 0 : -limit;
     }
-    return std::trunc(std::fmax(-limit, std::fmin(limit, x)));
+    return x < limit ? std::trunc(x) : limit;
 }
 
 }  // namespace
@@ -67,13 +67,6 @@ int LabelDigits(double rightValue) {
         return 0;
     }
     return static_cast<int>(TruncToLong(std::log10(rightValue)));
-}
-
-double SampleOr0(const std::vector<double>& values, long long index) {
-    if (index < 0 || index >= static_cast<long long>(values.size())) {
-        return 0;
-    }
-    return values[static_cast<std::size_t>(index)];
 }
 
 long long LastHeld(const std::vector<double>& values, long long last) {

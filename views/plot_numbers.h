@@ -40,7 +40,11 @@ std::optional<YScaleTexts> MakeYScale(const char* prefix, double exponentOf, dou
 int LabelDigits(double rightValue);
 
 // The sample `index` of an array, or 0 where the array has no such entry.
-double SampleOr0(const std::vector<double>& values, long long index);
+inline double SampleOr0(const std::vector<double>& values, long long index) {
+    return index >= 0 && index < static_cast<long long>(values.size())
+               ? values[static_cast<std::size_t>(index)]
+               : 0.0;
+}
 // The last of the indices ..last that the array holds, so that a scan for extremes stops at the
 // array's end (0 rather than a sample counts for the indices beyond).
 long long LastHeld(const std::vector<double>& values, long long last);

@@ -18,13 +18,15 @@ struct PrintTest : ::testing::Test {
     ScriptedGraphDialogs dialogs;
     std::unique_ptr<CZelDoc> doc = drawableGraph(kGraphCharge);
 
-    // Renders one page, answering a dialog with `reply` if one is queued.
+    // Renders one page; a dialog it shows takes the next queued answer.
     RecordingCanvas print(const ViewRunInfo& run = stoppedRun()) {
         RecordingCanvas canvas = pageCanvas();
         RenderPrintPage(*doc, run, state, dialogs, canvas);
         return canvas;
     }
-    void answerOk(PrintGraphValues values = {}) { dialogs.replies.push_back(enter(values)); }
+    void answerOk(PrintGraphValues values = {}) {
+        dialogs.replies.push_back(enter(std::move(values)));
+    }
     void answerCancel() { dialogs.replies.push_back(DialogReply<PrintGraphValues>{}); }
 };
 
