@@ -373,8 +373,12 @@ std::optional<CliCommand> ParseCliArguments(const std::vector<std::string>& args
             command.info.project = args[1];
             ok = true;
         }
+    } else if (verb == "transmission") {
+        command.kind = CliCommand::Kind::Transmission;
+        ok = ParseTransmission(args, command.transmission, error);
     } else {
-        error = "unknown command '" + verb + "' (run, new, import, info; --help for usage)";
+        error = "unknown command '" + verb +
+                "' (run, new, import, info, transmission; --help for usage)";
     }
     if (!ok) {
         result.reset();
@@ -397,5 +401,10 @@ std::string CliUsage() {
   zelmora-cli import TABLE.txt OUT.prj [--boundary-length A] [--mass ME] [--left-volt EV]
                                         [--right-volt EV] [--strength S]
   zelmora-cli info PROJECT.prj
+  zelmora-cli transmission PROJECT.prj [--energy FROM:TO:POINTS] [--out FILE.csv] [--levels]
+                                       [--packet]
+      stationary T(E) and R(E) of the project's lattice (eV), one curve per bias and
+      region-potential combination; --levels: the quasi-bound levels; --packet: the
+      packet-averaged transmission of every case
 )";
 }

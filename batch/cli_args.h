@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/transmission_args.h"
+
 // One graph asked for on the command line, in the dialogs' units (Å, fs, eV).
 struct CliGraph {
     int kind = 0;       // 0 density, 1 charge, 2 current, 3 spectrum, 4 centre of charge
@@ -51,11 +53,12 @@ struct CliInfo {
 };
 
 struct CliCommand {
-    enum class Kind { Help, Run, New, Import, Info } kind = Kind::Help;
+    enum class Kind { Help, Run, New, Import, Info, Transmission } kind = Kind::Help;
     CliRun run;
     CliNew create;
     CliImport import;
     CliInfo info;
+    CliTransmission transmission;
 };
 
 // Parses the arguments after the program name. On a malformed command line returns nothing and
