@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/recording_canvas.h"
+
 namespace {
 
 const char* const kHeader =
@@ -62,104 +64,67 @@ TEST(SummaryPlot, ATextThatIsNoSummaryIsRefusedWithItsReason) {
     }
 }
 
-// Records lines by pen and texts by position.
-struct RecordingCanvas : Canvas {
-    int w = 244;
-    int h = 144;
-    PenColour pen = kBlackPen;
-    int x = 0, y = 0;
-    struct Line {
-        PenColour pen;
-        int x0, y0, x1, y1;
-    };
-    std::vector<Line> lines;
-    std::vector<std::pair<std::pair<int, int>, std::string>> texts;
-    int width() const override { return w; }
-    int height() const override { return h; }
-    void clear() override {}
-    void setPen(PenColour colour) override { pen = colour; }
-    void moveTo(int mx, int my) override {
-        x = mx;
-        y = my;
-    }
-    void lineTo(int lx, int ly) override {
-        lines.push_back({pen, x, y, lx, ly});
-        x = lx;
-        y = ly;
-    }
-    void text(int tx, int ty, const std::string& t) override { texts.push_back({{tx, ty}, t}); }
-    void rectangle(int, int, int, int) override {}
-    std::vector<Line> linesOf(PenColour colour) const {
-        std::vector<Line> out;
-        for (const Line& l : lines) {
-            if (l.pen == colour) {
-                out.push_back(l);
-            }
-        }
-        return out;
-    }
-    bool hasText(int tx, int ty, const std::string& t) const {
-        return std::find(texts.begin(), texts.end(), std::pair{std::pair{tx, ty}, t}) !=
-               texts.end();
-    }
-};
+// The text `text` drawn at (x, y).
+bool hasTextAt(const RecordingCanvas& canvas, int x, int y, const std::string& text) {
+    const auto found = canvas.textAt({x, y});
+    return found && found->text == text;
+}
+
+std::vector<int> ends(const CanvasSegment& s) {
+    return {s.from.x, s.from.y, s.to.x, s.to.y};
+}
 
 TEST(SummaryPlot, CurveAxesAndLabelsFollowTheGraphViewsLayout) {
     // Cases listed out of x order are drawn from left to right.
     SummaryPlot plot{"q-summary", "energy_eV", {0.2, 0.1, 0.3}, {1.0, 0.5, 0.0}};
-    RecordingCanvas canvas;
+    RecordingCanvas canvas(244, 144);
     DrawSummaryPlot(plot, canvas);
     // Plot area x 22..222, y 22..122; 1.0 at the top, 0 on the axis.
-    const auto curve = canvas.linesOf(kSummaryPen);
+    const auto curve = canvas.segmentsWith(kSummaryPen);
     ASSERT_GE(curve.size(), 2u);
-    EXPECT_EQ((std::vector<int>{curve[0].x0, curve[0].y0, curve[0].x1, curve[0].y1}),
-              (std::vector<int>{22, 72, 122, 22}));
-    EXPECT_EQ((std::vector<int>{curve[1].x1, curve[1].y1}), (std::vector<int>{222, 122}));
-    const auto black = canvas.linesOf(kBlackPen);
+    EXPECT_EQ(ends(curve[0]), (std::vector<int>{22, 72, 122, 22}));
+    EXPECT_EQ(ends(curve[1]), (std::vector<int>{122, 22, 222, 122}));
+    const auto black = canvas.segmentsWith(kBlackPen);
     ASSERT_GE(black.size(), 3u);
-    EXPECT_EQ((std::vector<int>{black[0].x0, black[0].y0, black[0].x1, black[0].y1}),
-              (std::vector<int>{22, 22, 22, 122}));
-    EXPECT_EQ((std::vector<int>{black[1].x1, black[1].y1}), (std::vector<int>{222, 122}));
+    EXPECT_EQ(ends(black[0]), (std::vector<int>{22, 22, 22, 122}));
+    EXPECT_EQ(ends(black[1]), (std::vector<int>{22, 122, 222, 122}));
     // Tick at a quarter below the top (y 47): 0.75 = 75e-2.
-    EXPECT_TRUE(canvas.hasText(5, 5, "value(1e-2)"));
-    EXPECT_TRUE(canvas.hasText(2, 47 + 5, "75"));
-    EXPECT_TRUE(canvas.hasText(22, 122, "0.1"));
-    EXPECT_TRUE(canvas.hasText(100, 122, "energy_eV"));
+    EXPECT_TRUE(hasTextAt(canvas, 5, 5, "value(1e-2)"));
+    EXPECT_TRUE(hasTextAt(canvas, 2, 47 + 5, "75"));
+    EXPECT_TRUE(hasTextAt(canvas, 22, 122, "0.1"));
+    EXPECT_TRUE(hasTextAt(canvas, 100, 122, "energy_eV"));
     // The title right of the y label, as long as the width allows.
-    EXPECT_TRUE(canvas.hasText(82, 0, "value against energy_eV"));
-    RecordingCanvas wide;
-    wide.w = 800;
+    EXPECT_TRUE(hasTextAt(canvas, 82, 0, "value against energy_eV"));
+    RecordingCanvas wide(800, 144);
     DrawSummaryPlot(plot, wide);
-    EXPECT_TRUE(wide.hasText(189, 0, "q-summary: value against energy_eV, 3 cases"));
+    EXPECT_TRUE(hasTextAt(wide, 189, 0, "q-summary: value against energy_eV, 3 cases"));
 }
 
 TEST(SummaryPlot, NegativeValuesGetAZeroLineAndZerosOnlyTheAxes) {
     SummaryPlot negative{"j-summary", "bias_V", {0, 1}, {-2e-6, 6e-6}};
-    RecordingCanvas canvas;
+    RecordingCanvas canvas(244, 144);
     DrawSummaryPlot(negative, canvas);
     // Zero line at 22 + 6/8 of the height: y = 97.
-    const auto black = canvas.linesOf(kBlackPen);
+    const auto black = canvas.segmentsWith(kBlackPen);
     EXPECT_TRUE(std::any_of(black.begin(), black.end(), [](const auto& l) {
-        return l.x0 == 22 && l.y0 == 97 && l.x1 == 222 && l.y1 == 97;
+        return ends(l) == std::vector<int>{22, 97, 222, 97};
     }));
-    EXPECT_TRUE(canvas.hasText(5, 5, "value(1e-7)"));  // tick value 4e-6
-    EXPECT_TRUE(canvas.hasText(2, 47 + 5, "40"));
+    EXPECT_TRUE(hasTextAt(canvas, 5, 5, "value(1e-7)"));  // tick value 4e-6
+    EXPECT_TRUE(hasTextAt(canvas, 2, 47 + 5, "40"));
 
     SummaryPlot zeros{"f-summary", "case", {1, 2}, {0, 0}};
-    RecordingCanvas flat;
+    RecordingCanvas flat(244, 144);
     DrawSummaryPlot(zeros, flat);
-    EXPECT_TRUE(std::none_of(flat.texts.begin(), flat.texts.end(),
-                             [](const auto& t) { return t.second.starts_with("value(1e"); }));
-    const auto curve = flat.linesOf(kSummaryPen);
+    EXPECT_FALSE(flat.textStarting("value(1e"));
+    const auto curve = flat.segmentsWith(kSummaryPen);
     ASSERT_FALSE(curve.empty());
-    EXPECT_EQ(curve[0].y0, 122);
+    EXPECT_EQ(curve[0].from.y, 122);
 
     // No plot columns: labels, no curve.
-    RecordingCanvas narrow;
-    narrow.w = 44;
+    RecordingCanvas narrow(44, 144);
     DrawSummaryPlot(negative, narrow);
-    EXPECT_TRUE(narrow.linesOf(kSummaryPen).empty());
-    EXPECT_TRUE(narrow.hasText(22, 122, "0"));
+    EXPECT_TRUE(narrow.segmentsWith(kSummaryPen).empty());
+    EXPECT_TRUE(hasTextAt(narrow, 22, 122, "0"));
 }
 
 }  // namespace
