@@ -17,7 +17,7 @@ std::string sweepProject(const TempDir& dir) {
     p.voltStart = 0;
     p.voltStep = 0.01;
     p.voltStop = 0.01;
-    const std::string path = dir.file("sweep.prj");
+    std::string path = dir.file("sweep.prj");
     saveProject(p, path);
     return path;
 }
@@ -43,7 +43,11 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
         const std::string lineA = start < a.size() ? a.substr(start, endA - start) : "";
         const std::string lineB = start < b.size() ? b.substr(start, endB - start) : "";
         if (lineA != lineB) {
-            return "line " + std::to_string(line) + ": '" + lineA + "' against '" + lineB + "'";
+            std::string text = "line " + std::to_string(line) + ": '";
+            text += lineA;
+            text += "' against '";
+            text += lineB;
+            return text + "'";
         }
         start = endA + 1;
         ++line;
@@ -119,9 +123,9 @@ TEST(SaveGraphs, AShardWritesTheGraphsOfItsHighestCase) {
     const auto files = folderFiles(dir.file("out"));
     for (const char* name : {"q", "j", "f", "c"}) {
         const std::string end = files.at(std::string(name) + "-end.zel");
-        EXPECT_EQ(FirstDifference(end.substr(end.find('\n') + 1),
-                                  files.at(std::string(name) + "2.zel")),
-                  "")
+        EXPECT_EQ(
+            FirstDifference(end.substr(end.find('\n') + 1), files.at(std::string(name) + "2.zel")),
+            "")
             << name;
     }
     EXPECT_NE(outcome.out.find("graph at the end of case 2: "), std::string::npos);
