@@ -191,26 +191,20 @@ class ProjectReader {
     }
 
     bool readHeader() {
-        if (!word() || !skip("Note:") || !word()) {
+        // The title line and the note line are free text: each is taken as a whole line, so
+        // that a keyword inside them ("Note:", "space", ...) does not move the reading on.
+        if (!word()) {
             return false;
         }
-        if (is("space")) {
-            p_.note.clear();
-        } else {
-            std::string note = in_.lastWord();
-            while (true) {
-                if (!word()) {
-                    return false;
-                }
-                if (is("space")) {
-                    break;
-                }
-                if (note.size() < kTextLimit) {
-                    note += ' ';
-                    note += in_.lastWord();
-                }
-            }
-            p_.note = cutToTextLimit(note);
+        if (is("Project") && word() && is("Title:")) {
+            in_.readRestOfLine();
+        }
+        if (!skip("Note:")) {
+            return false;
+        }
+        p_.note = in_.readRestOfLine();
+        if (!skip("space")) {
+            return false;
         }
         double v = 0;
         if (!real(v)) {
