@@ -145,7 +145,13 @@ struct LoadedArrays {
 Outcome loadArrays(const FileHeader& h, WordStream& data, const GraphRunInfo& run,
                    LoadedArrays& out) {
     if (h.kind == kGraphDensity) {
-        const long long lines = std::max(0LL, roundToIndex((h.to - h.from) / h.fileStep));
+        // The writer puts one line per point of the header's range on the file's grid, which is
+        // one more than (to − from) / dz when the ends fall between grid points: such a last line
+        // is read too, so that a saved density opens with all its points.
+        const long long promised = roundToIndex((h.to - h.from) / h.fileStep);
+        const long long written =
+            DensityGridRange(h.from, h.to, h.fileStep * units::kAngstromToMetres).count();
+        const long long lines = std::max({0LL, promised, written});
         const long long points = DensityGridRange(h.from, h.to, run.dz).count();
         if (!withinBound(lines) || !withinBound(points)) {
             return Outcome::TooLarge;

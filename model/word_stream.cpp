@@ -65,7 +65,12 @@ std::string WordStream::readRestOfLine() {
         ++pos_;
     }
     lastWord_.clear();
-    return cutToTextLimit(words);
+    // A cut may end on the blank between two words.
+    std::string cut = cutToTextLimit(words);
+    if (!cut.empty() && cut.back() == ' ') {
+        cut.pop_back();
+    }
+    return cut;
 }
 
 bool WordStream::skipTo(std::string_view keyword) {

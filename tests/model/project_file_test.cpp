@@ -300,6 +300,9 @@ TEST(ProjectFile, WordsLongerThan99CharactersAreCut) {
     EXPECT_EQ(roundTrip(p).note, std::string(99, 'x'));
     p.note = "short " + std::string(120, 'y');
     EXPECT_EQ(roundTrip(p).note, "short " + std::string(93, 'y'));
+    // A cut between two words leaves no blank at the end, so the note reads back as it is kept.
+    p.note = std::string(98, 'x') + " yz";
+    EXPECT_EQ(roundTrip(p).note, std::string(98, 'x'));
 }
 
 TEST(ProjectFile, ElectronElectronResolutionIsReadAsWholeAngstrom) {
