@@ -89,7 +89,8 @@ void Work(Session& s, SharedRun& shared) {
     Clock::time_point caseStart = Clock::now();
     const StepHook feed = CalculationStepHook(s.context);
     const StepHook afterStep = [&] {
-        if (!shared.stopped && shared.stop && shared.stop()) {
+        // Asked after every step, also once a stop is under way.
+        if (shared.stop && shared.stop()) {
             shared.stopped = true;
         }
         if (shared.stopped) {
