@@ -2,8 +2,8 @@
 // header file is the first line of the bytes and whose data file is the rest. A document must
 // come back either without a graph or with arrays of the sizes its kind and header say. A graph
 // that was read must save and reopen as what users rely on: written as a graph file, or as a
-// series header and data file, it reads back without a message into a document that writes the
-// same text again.
+// series header and data file, it reads back without a message and with the values it was saved
+// with, and saving it again gives the same file.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "graphs/graph_file.h"
 #include "graphs/graph_kind.h"
 #include "graphs/graph_reader.h"
+#include "model/number_text.h"
 
 namespace {
 
@@ -41,6 +42,15 @@ void checkAt(bool condition, const char* what, int line) {
 // Graphs larger than this are read but not taken into the corpus, and not written back: their
 // round trip is that of a small graph, only slower.
 constexpr std::size_t kRoundTripValues = 2000;
+
+// Two texts that must be equal; shows both before stopping when they differ.
+void checkSameText(const std::string& again, const std::string& first) {
+    if (again != first) {
+        std::fprintf(stderr, "written first:\n%s\n\nwritten again:\n%s\n", first.c_str(),
+                     again.c_str());
+        std::abort();
+    }
+}
 
 using Files = std::map<std::string, std::string>;
 
@@ -76,29 +86,44 @@ bool Small(const CZelDoc& doc) {
     return doc.m_pSeries.size() + doc.m_pDensity.size() <= kRoundTripValues;
 }
 
-void CheckSameGraph(const CZelDoc& read, const CZelDoc& first) {
-    check(read.m_nKind == first.m_nKind);
-    check(read.m_pSeries.size() == first.m_pSeries.size());
-    check(read.m_pDensity.size() == first.m_pDensity.size());
+// Every value comes back as the file wrote it, to its six digits.
+void CheckSameValues(const std::vector<double>& read, const std::vector<double>& written) {
+    check(read.size() == written.size());
+    for (std::size_t k = 0; k < read.size(); ++k) {
+        check(formatReal(read[k]) == formatReal(written[k]));
+    }
 }
 
-// Saved and reopened, the graph is the same graph; saved again, the same text.
+void CheckSameGraph(const CZelDoc& read, const CZelDoc& written) {
+    check(read.m_nKind == written.m_nKind);
+    CheckSameValues(read.m_pSeries, written.m_pSeries);
+    CheckSameValues(read.m_pDensity, written.m_pDensity);
+    CheckSameValues(read.m_pPotential, written.m_pPotential);
+}
+
+// Saved and reopened, the graph holds the values it was saved with. Columns the reader does not
+// take (positions, times, energies) follow from header fields that the first save rounds to six
+// digits, so from the second save on every save gives the same file, as a graph file or as a
+// series header and data file.
 void CheckRoundTrip(const CZelDoc& doc, const GraphRunInfo& run) {
-    const std::string text = GraphFileText(doc, run, GraphFileParts::HeaderAndData);
+    const std::string first = GraphFileText(doc, run, GraphFileParts::HeaderAndData);
     CZelDoc again;
-    check(Read(again, "g.zel", {{"g.zel", text}}, run) == 0);
+    check(Read(again, "g.zel", {{"g.zel", first}}, run) == 0);
     CheckSameGraph(again, doc);
-    check(GraphFileText(again, run, GraphFileParts::HeaderAndData) == text);
+    const std::string second = GraphFileText(again, run, GraphFileParts::HeaderAndData);
+    CZelDoc third;
+    check(Read(third, "g.zel", {{"g.zel", second}}, run) == 0);
+    checkSameText(GraphFileText(third, run, GraphFileParts::HeaderAndData), second);
     if (doc.m_nKind == kGraphDensity) {
         return;  // densities have no series
     }
     // Series name "q": the header file q.zel and the data file of case 3.
-    const Files series = {{"q.zel", GraphFileText(doc, run, GraphFileParts::HeaderOnly)},
-                          {"q3.zel", GraphFileText(doc, run, GraphFileParts::DataOnly)}};
+    const Files series = {{"q.zel", GraphFileText(again, run, GraphFileParts::HeaderOnly)},
+                          {"q3.zel", GraphFileText(again, run, GraphFileParts::DataOnly)}};
     CZelDoc fromSeries;
     check(Read(fromSeries, "q3.zel", series, run) == 0);
-    CheckSameGraph(fromSeries, doc);
-    check(GraphFileText(fromSeries, run, GraphFileParts::HeaderAndData) == text);
+    CheckSameGraph(fromSeries, again);
+    checkSameText(GraphFileText(fromSeries, run, GraphFileParts::HeaderAndData), second);
 }
 
 GraphRunInfo Run() {
