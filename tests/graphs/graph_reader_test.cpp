@@ -160,6 +160,7 @@ TEST(GraphReader, ResamplesToTheCurrentTimeStepAndGridStep) {
     // Written with dt 5 fs, read with 2.5 fs: every file sample twice, whichever way 2.5 fs was
     // turned into seconds.
     for (const double dt : {2.5e-15, 2.5 * units::kFemtosecondsToSeconds}) {
+        SCOPED_TRACE(testing::Message() << "dt " << dt << " s");
         const auto time = readText({"", "t\tJ(t)\t5\t0\t25\t0\t0\n0\t1\n0\t2\n0\t3\n0\t4\n0\t5\n"},
                                    runWith(4e-10, dt), messages);
         EXPECT_EQ(time->m_pSeries, (Values{0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5})) << dt;

@@ -242,6 +242,7 @@ TEST(ProjectFile, NoteComesBackAsSingleBlankSeparatedWords) {
         {"two  blanks\tand a tab", "two blanks and a tab"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
         Project p = oneBarrierProject();
         p.note = c.note;
         EXPECT_EQ(roundTrip(p).note, c.readBack);
