@@ -147,7 +147,8 @@ StepHook CaseStepHook(Session& s, SharedRun& shared, std::vector<int>& lastSampl
     using Clock = std::chrono::steady_clock;
     const StepHook feed = CalculationStepHook(s.context);
     return [&s, &shared, &lastSample, &caseStart, feed] {
-        if (!shared.stopped && shared.stop && shared.stop()) {
+        // Asked after every step, also once a stop is under way.
+        if (shared.stop && shared.stop()) {
             shared.stopped = true;
         }
         if (shared.stopped) {

@@ -185,3 +185,28 @@ TEST(StoppedRuns, CasesInLockstepKeepTheFinishedOnesAndALaterRunCompletesTheSet)
                   [](const auto& f) { return f.first.find("-cases-") != std::string::npos; });
     EXPECT_EQ(files, reference);
 }
+
+// The stop cuts the case each worker is running: after the first answer to stop, each worker
+// finishes at most the step in progress, instead of running its case to the end.
+TEST(StoppedWorkerThreads, EachWorkerEndsItsCaseWithTheStepInProgress) {
+    TempDir dir;
+    const std::string project = sixCaseProject(dir);
+    for (const int jobs : {1, 3}) {
+        SCOPED_TRACE("jobs " + std::to_string(jobs));
+        std::atomic<int> asked{0};
+        std::atomic<int> askedAfterStop{0};
+        const CliOutcome stopped = runWithStop(
+            runArgs(project, dir.file("stopped" + std::to_string(jobs)), std::to_string(jobs)),
+            [&] {
+                if (++asked <= 50) {
+                    return false;
+                }
+                ++askedAfterStop;
+                return true;
+            });
+        EXPECT_EQ(stopped.status, 130) << stopped.err;
+        EXPECT_GE(askedAfterStop, 1);
+        // The first true ends its own worker's case; every other worker may be in one step.
+        EXPECT_LE(askedAfterStop, jobs) << "steps run after the stop";
+    }
+}

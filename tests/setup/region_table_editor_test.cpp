@@ -178,6 +178,7 @@ TEST(RegionTableEditor, LoweringTheCountKeepsTheFirstRowsAndStrengths) {
 
 TEST(RegionTableEditor, CancelOrAnUnusableCountChangesNothing) {
     for (const std::optional<int> entered : {std::optional<int>(), std::optional<int>(2)}) {
+        SCOPED_TRACE(entered ? "an unusable count of 2" : "the dialog cancelled");
         SetupHarness h;
         layOut(h, 5);
         h.project.structureKind = 1;
