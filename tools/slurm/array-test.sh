@@ -27,10 +27,12 @@ finish() {
     for pid in "${background[@]}"; do kill "$pid" 2>/dev/null || true; done
     if [ "$rc" -ne 0 ] && [ -n "${cluster_dir:-}" ]; then cluster_show_logs; fi
     cluster_stop
-    if [ "$rc" -eq 0 ] && [ -z "${ZEL_SLURM_KEEP:-}" ]; then
-        rm -rf "$work"
-    else
+    if [ "$rc" -ne 0 ]; then
         cluster_log "FAILED; logs and results kept in $work"
+    elif [ -n "${ZEL_SLURM_KEEP:-}" ]; then
+        cluster_log "logs and results kept in $work"
+    else
+        rm -rf "$work"
     fi
     exit "$rc"
 }
@@ -71,7 +73,7 @@ cluster_start "$work/cluster"
 mkdir -p "$work/logs"
 
 # A slow version of the double barrier (0.25 Å and 0.2 fs instead of 4 Å and 5 fs) whose cases
-# together take about two and a half minutes on one core, so that the shortest time limit (one minute; the
+# together take over two minutes on one core, so that the shortest time limit (one minute; the
 # controller looks at limits every 30 s, so a task is stopped 60-90 s after it started) always
 # falls in the middle of the run. Its first case is timed to size the energy sweep: the sweep's
 # step is always 0.001 eV (the refresh sets it), so the sweep's end sets the number of cases.
@@ -91,7 +93,7 @@ for _ in 1 2; do  # the faster of two, as other work on the machine may slow one
     ms=$((($(date +%s%N) - probe_start) / 1000000))
     [ -n "$case_ms" ] && [ "$case_ms" -le "$ms" ] || case_ms=$ms
 done
-cases_wanted=$((150000 / (case_ms > 0 ? case_ms : 1) + 2))
+cases_wanted=$((130000 / (case_ms > 0 ? case_ms : 1) + 2))
 slow_project "$(awk -v n="$cases_wanted" 'BEGIN { printf "%.3f", 0.075 + (n - 1) * 0.001 }')"
 slow_cases=$(case_count "$work/slow.prj")
 [ "${slow_cases:-0}" -eq "$cases_wanted" ] || fail "the slow project has ${slow_cases:-no} cases, not $cases_wanted"
@@ -144,7 +146,7 @@ remaining=$(sed -n 's/.*; still to run: cases \([0-9, -]*\) (run them.*/\1/p' <<
 cp -r "$work/limit" "$work/limit-at-stop"
 
 # Submitting the named cases again into the same folder, while the single run may still go on.
-resume_cpus=$((all_cores >= 4 ? (all_cores / 2 > 8 ? 8 : all_cores / 2) : 1))
+resume_cpus=$((all_cores <= 4 ? all_cores : (all_cores / 2 > 8 ? 8 : all_cores / 2)))
 IFS=', ' read -r -a ranges <<<"$remaining"
 resume_start=$(date +%s)
 (

@@ -46,7 +46,8 @@ cluster_start() {
 
     # Process tracking by the process tree (proctrack/linuxproc) and no task binding: nothing needs
     # cgroups. At a job's time limit slurmd sends SIGTERM and, KillWait seconds later, SIGKILL;
-    # OverTimeLimit=0 applies the limit as given.
+    # OverTimeLimit=0 applies the limit as given. batch_sched_delay=0 starts a waiting job as soon
+    # as another ends.
     cat > "$dir/slurm.conf" <<CONF
 ClusterName=zelmora-test
 SlurmctldHost=$cluster_host(127.0.0.1)
@@ -69,6 +70,7 @@ JobAcctGatherType=jobacct_gather/none
 SelectType=select/cons_tres
 SelectTypeParameters=CR_CPU
 SchedulerType=sched/builtin
+SchedulerParameters=batch_sched_delay=0
 MpiDefault=none
 ReturnToService=2
 OverTimeLimit=0
