@@ -187,10 +187,11 @@ else
 fi
 [ ! -e "$work/limit-at-stop/slow-summary.csv" ] || fail "a stopped shard wrote the whole summary"
 parts=("$work"/limit-at-stop/slow-summary-cases-*.csv)
-[ "${#parts[@]}" -eq 1 ] && [ -f "${parts[0]}" ] || fail "the stopped task did not leave one summary part"
-expected_rows=$(tr -d '\r' <"$work/limit-single/slow-summary.csv" |
-    awk -F, -v left=" ${!left[*]} " 'NR == 1 || index(left, " " $1 " ") == 0')
-[ "$(tr -d '\r' <"${parts[0]}")" = "$expected_rows" ] ||
+if [ "${#parts[@]}" -ne 1 ] || [ ! -f "${parts[0]}" ]; then
+    fail "the stopped task did not leave one summary part"
+fi
+cmp -s "${parts[0]}" <(awk -F, -v left=" ${!left[*]} " 'NR == 1 || index(left, " " $1 " ") == 0' \
+    "$work/limit-single/slow-summary.csv") ||
     fail "the summary part $(basename "${parts[0]}") is not the single run's rows of the finished cases"
 n_files=$(find "$work/limit-at-stop" -type f | wc -l)
 [ "$n_files" -eq $((finished + 1 + (${left[1]:-0} == 1 ? 0 : 1))) ] ||

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A one-node Slurm cluster for this machine, run as root under one folder: munged, slurmctld and
 # slurmd as background processes of the calling shell, no systemd and no cgroups.
 # Source this file, then:
@@ -11,10 +12,13 @@ cluster_pids=()  # slurmd, slurmctld, munged: the order they are stopped in
 
 cluster_log() { printf 'slurm-test: %s\n' "$*" >&2; }
 
+# Whether something on this machine accepts TCP connections on port $1.
+cluster_port_taken() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
 # The first TCP port from $1 on that nothing listens on and that is not in the rest of the list.
 cluster_free_port() {
     local port=$1; shift
-    while ss -Htln "sport = :$port" | grep -q . || [[ " $* " == *" $port "* ]]; do
+    while cluster_port_taken "$port" || [[ " $* " == *" $port "* ]]; do
         port=$((port + 1))
     done
     echo "$port"
@@ -98,12 +102,13 @@ CONF
 }
 
 cluster_running() { [ -n "$(squeue -h -o %i 2>/dev/null)" ]; }
+cluster_quiet() { ! cluster_running; }
 
 cluster_stop() {
     [ ${#cluster_pids[@]} -gt 0 ] || return 0
     if cluster_running; then
         scancel --quiet --user=root 2>/dev/null || true
-        cluster_wait 30 "the cancelled jobs to end" bash -c '! [ -n "$(squeue -h -o %i)" ]' || true
+        cluster_wait 30 "the cancelled jobs to end" cluster_quiet || true
     fi
     local pid
     for pid in "${cluster_pids[@]}"; do
