@@ -72,28 +72,25 @@ start=$(date +%s)
 cluster_start "$work/cluster"
 mkdir -p "$work/logs"
 
-# A slow version of the double barrier (0.25 Å and 0.2 fs instead of 4 Å and 5 fs) whose cases
+# A slow version of the double barrier (1 Å and 0.05 fs instead of 4 Å and 5 fs) whose cases
 # together take over two minutes on one core, so that the shortest time limit (one minute; the
 # controller looks at limits every 30 s, so a task is stopped 60-90 s after it started) always
-# falls in the middle of the run. Its first case is timed to size the energy sweep: the sweep's
-# step is always 0.001 eV (the refresh sets it), so the sweep's end sets the number of cases.
+# falls in the middle of the run. Four cases, run as the task runs them (one worker, its default
+# lanes), are timed first to size the energy sweep: the sweep's step is always 0.001 eV (the
+# refresh sets it), so the sweep's end sets the number of cases.
 slow_project() {
     local stop=$1
-    sed -e 's/^space\t.*\r$/space\t\t\t0.25\t\t\t\t\t\tSpatial Resolution (Ang)\r/' \
-        -e 's/^time\t.*\r$/time\t\t\t0.2\t\t\t\t\t\tTemporal Resolution (fs)\r/' \
+    sed -e 's/^space\t.*\r$/space\t\t\t1\t\t\t\t\t\tSpatial Resolution (Ang)\r/' \
+        -e 's/^time\t.*\r$/time\t\t\t0.05\t\t\t\t\t\tTemporal Resolution (fs)\r/' \
         -e "s/^E0\t.*\r\$/E0\t\t0.075\t\t0.001\t\t$stop\t\tWavepacket Energy (eV)\r/" \
         -e 's/^Project Title:\t.*\r$/Project Title:\t\tslow\r/' \
         examples/double-barrier.prj > "$work/slow.prj"
 }
-slow_project 0.075
-case_ms=
-for _ in 1 2; do  # the faster of two, as other work on the machine may slow one down
-    probe_start=$(date +%s%N)
-    "$cli" run "$work/slow.prj" --out "$work/probe" --jobs 1 --quiet >/dev/null
-    ms=$((($(date +%s%N) - probe_start) / 1000000))
-    [ -n "$case_ms" ] && [ "$case_ms" -le "$ms" ] || case_ms=$ms
-done
-cases_wanted=$((130000 / (case_ms > 0 ? case_ms : 1) + 2))
+slow_project 0.078
+probe_start=$(date +%s%N)
+"$cli" run "$work/slow.prj" --out "$work/probe" --jobs 1 --quiet >/dev/null
+case_ms=$((($(date +%s%N) - probe_start) / 4000000))
+cases_wanted=$((140000 / (case_ms > 0 ? case_ms : 1) + 2))
 slow_project "$(awk -v n="$cases_wanted" 'BEGIN { printf "%.3f", 0.075 + (n - 1) * 0.001 }')"
 slow_cases=$(case_count "$work/slow.prj")
 [ "${slow_cases:-0}" -eq "$cases_wanted" ] || fail "the slow project has ${slow_cases:-no} cases, not $cases_wanted"
