@@ -337,6 +337,15 @@ void WorkInLockstep(std::vector<Session*>& sessions, SharedRun& shared) {
         if (taking && (shared.stopped || (shared.stop && shared.stop()))) {
             shared.stopped = true;
             taking = false;
+            // The stop came between two steps: the lanes' cases end here, cut short, without
+            // another step.
+            for (LaneSlot& slot : slots) {
+                if (slot.busy && slot.lane.running) {
+                    slot.session.run.quitRequested = 1;
+                    slot.lane.running = false;
+                    EndLaneCase(slot, shared);
+                }
+            }
         }
         const bool running =
             std::any_of(slots.begin(), slots.end(), [](const LaneSlot& l) { return l.busy; });

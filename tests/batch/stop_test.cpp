@@ -186,17 +186,19 @@ TEST(StoppedRuns, CasesInLockstepKeepTheFinishedOnesAndALaterRunCompletesTheSet)
     EXPECT_EQ(files, reference);
 }
 
-// The stop cuts the case each worker is running: after the first answer to stop, each worker
-// finishes at most the step in progress, instead of running its case to the end.
+// The stop cuts the cases each worker is running: after the first answer to stop, each worker
+// finishes at most the step in progress of each of its lanes, instead of running its cases to
+// the end.
 TEST(StoppedWorkerThreads, EachWorkerEndsItsCaseWithTheStepInProgress) {
     TempDir dir;
     const std::string project = sixCaseProject(dir);
-    for (const int jobs : {1, 3}) {
-        SCOPED_TRACE("jobs " + std::to_string(jobs));
+    for (const auto& [jobs, lanes] : {std::pair{1, 1}, {3, 1}, {1, 4}, {3, 4}}) {
+        SCOPED_TRACE("jobs " + std::to_string(jobs) + ", lanes " + std::to_string(lanes));
         std::atomic<int> asked{0};
         std::atomic<int> askedAfterStop{0};
         const CliOutcome stopped = runWithStop(
-            runArgs(project, dir.file("stopped" + std::to_string(jobs)), std::to_string(jobs)),
+            runArgs(project, dir.file("stopped" + std::to_string(jobs) + std::to_string(lanes)),
+                    std::to_string(jobs), std::to_string(lanes)),
             [&] {
                 if (++asked <= 50) {
                     return false;
@@ -206,7 +208,7 @@ TEST(StoppedWorkerThreads, EachWorkerEndsItsCaseWithTheStepInProgress) {
             });
         EXPECT_EQ(stopped.status, 130) << stopped.err;
         EXPECT_GE(askedAfterStop, 1);
-        // The first true ends its own worker's case; every other worker may be in one step.
-        EXPECT_LE(askedAfterStop, jobs) << "steps run after the stop";
+        // The first true ends its own worker's cases; every other lane may be in one step.
+        EXPECT_LE(askedAfterStop, jobs * lanes) << "steps run after the stop";
     }
 }
