@@ -93,21 +93,37 @@ bool acceptNumbers(DialogForm& form) {
 DialogForm makeForm(QDialog& dialog, const char* caption) {
     dialog.setWindowTitle(QString::fromUtf8(caption));
     DialogForm form{dialog, nullptr, {}, {}};
-    // The OK and Cancel buttons carry these mnemonics.
-    form.mnemonics = {QLatin1Char('o'), QLatin1Char('c')};
     form.body = new QVBoxLayout(&dialog);
     form.body->setSizeConstraint(QLayout::SetFixedSize);
     return form;
 }
 
 QString withMnemonic(DialogForm& form, const QString& text) {
+    const auto mark = [&form, &text](int i) {
+        form.mnemonics.insert(text[i].toLower());
+        QString marked = text;
+        marked.insert(i, QLatin1Char('&'));
+        return marked;
+    };
+    const auto free = [&form, &text](int i) {
+        return text[i].isLetterOrNumber() && form.mnemonics.count(text[i].toLower()) == 0;
+    };
+    // The first letter of a word, else any letter not taken yet.
     for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i].toLower();
-        if (c.isLetterOrNumber() && form.mnemonics.count(c) == 0) {
-            form.mnemonics.insert(c);
-            QString marked = text;
-            marked.insert(i, QLatin1Char('&'));
-            return marked;
+        if (free(i) && (i == 0 || !text[i - 1].isLetterOrNumber())) {
+            return mark(i);
+        }
+    }
+    for (int i = 0; i < text.size(); ++i) {
+        if (free(i)) {
+            return mark(i);
+        }
+    }
+    // Every letter is taken: share the first one; Qt then moves between the controls that share
+    // it at each press.
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i].isLetterOrNumber()) {
+            return mark(i);
         }
     }
     return text;
