@@ -146,7 +146,12 @@ QLabel* makePlainLabel(const QString& text) {
     return label;
 }
 
-QGroupBox* makeGroup(DialogForm& form, const char* title) {
+QGroupBox* makeGroup(const char* title) {
+    auto* group = new QGroupBox(QString::fromUtf8(title));
+    return group;
+}
+
+QGroupBox* makeGroupWithMnemonic(DialogForm& form, const char* title) {
     return new QGroupBox(withMnemonic(form, QString::fromUtf8(title)));
 }
 
@@ -212,8 +217,10 @@ std::string textValue(const QLineEdit* edit) {
 
 bool runForm(DialogForm& form) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     form.body->addWidget(buttons);
+    // Made the default once inside the dialog, so that Enter stays OK after Tab has passed
+    // the Cancel button.
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &form.dialog, [&form] {
         if (acceptNumbers(form)) {
             form.dialog.accept();

@@ -54,7 +54,10 @@ QString withMnemonic(DialogForm& form, const QString& text);
 QLabel* makeLabel(DialogForm& form, const char* text, QWidget* buddy);
 // A label without mnemonic: notes, column heads and numbers shown for orientation.
 QLabel* makePlainLabel(const QString& text);
-QGroupBox* makeGroup(DialogForm& form, const char* title);
+// A group box. Its controls carry their own mnemonics; a group whose field has no label of its own
+// takes one on its title, which leads to the field.
+QGroupBox* makeGroup(const char* title);
+QGroupBox* makeGroupWithMnemonic(DialogForm& form, const char* title);
 
 // A numeric field named `name`, showing a real with 15 significant digits or an integer. The
 // returned widget holds the line edit and, below it, the prompt shown when its text is refused.

@@ -22,11 +22,11 @@ inline constexpr const char* kAboutLines[] = {
     "5. Center of Mass",
 };
 
-QDialogButtonBox* okButton(QDialog& dialog) {
+void addOkButton(QDialog& dialog, QBoxLayout* layout) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    return buttons;
+    layout->addWidget(buttons);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
 }
 
 }  // namespace
@@ -37,10 +37,10 @@ void ShowProjectReport(QWidget* parent, const std::vector<std::string>& lines) {
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(makeReportList(lines));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     dialog.exec();
 }
 
@@ -49,7 +49,7 @@ void ShowWelcomeBox(QWidget* parent) {
     dialog.setWindowTitle(QStringLiteral("Welcome!"));
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new WelcomeCanvas);
-    layout->addWidget(okButton(dialog));
+    addOkButton(dialog, layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     dialog.exec();
 }
@@ -79,7 +79,7 @@ void ShowAboutBox(QWidget* parent) {
     }
     top->addLayout(text);
     layout->addLayout(top);
-    layout->addWidget(okButton(dialog));
+    addOkButton(dialog, layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     dialog.exec();
 }

@@ -22,7 +22,7 @@ void addFormRow(DialogForm& form, QFormLayout* layout, const char* label, QWidge
 // A group of three fields "Start:", "Step:", "Stop:" named prefix + Start, Step, Stop.
 QGroupBox* sweepGroup(DialogForm& form, const char* title, const QString& prefix, double start,
                       double step, double stop) {
-    QGroupBox* group = makeGroup(form, title);
+    QGroupBox* group = makeGroup(title);
     auto* rows = new QFormLayout(group);
     addFormRow(form, rows, "Start:", makeRealField(form, prefix + QStringLiteral("Start"), start));
     addFormRow(form, rows, "Step:", makeRealField(form, prefix + QStringLiteral("Step"), step));
@@ -45,13 +45,13 @@ std::optional<PhononValues> ShowPhononDialog(QWidget* parent, const PhononValues
     form.body->addWidget(sweepGroup(form, "Phonon Energy Range (eV):", QStringLiteral("energy"),
                                     shown.epStartEv, shown.epStepEv, shown.epStopEv));
 
-    QGroupBox* temperature = makeGroup(form, "Temperature (K):");
+    QGroupBox* temperature = makeGroupWithMnemonic(form, "Temperature (K):");
     auto* temperatureRow = new QVBoxLayout(temperature);
     temperatureRow->addWidget(
         makeRealField(form, QStringLiteral("temperature"), shown.temperatureK));
     form.body->addWidget(temperature);
 
-    QGroupBox* strength = makeGroup(form, "Interaction Strength for device:");
+    QGroupBox* strength = makeGroup("Interaction Strength for device:");
     QButtonGroup choices;
     auto* choiceRows = new QVBoxLayout(strength);
     choiceRows->addWidget(makeRadio(form, QStringLiteral("eachRegion"),
@@ -95,7 +95,7 @@ std::optional<PhotonValues> ShowPhotonDialog(QWidget* parent, const PhotonValues
 
     left->addWidget(sweepGroup(form, "Photon Energy Range (eV):", QStringLiteral("energy"),
                                shown.epStartEv, shown.epStepEv, shown.epStopEv));
-    QGroupBox* system = makeGroup(form, "Interaction System:");
+    QGroupBox* system = makeGroup("Interaction System:");
     auto* systemRows = new QFormLayout(system);
     addFormRow(form, systemRows, "Length of cube (Ang):",
                makeRealField(form, QStringLiteral("cubeLength"), shown.cubeLengthAng));
@@ -147,7 +147,7 @@ std::optional<ElectronInteractionValues> ShowElectronInteractionDialog(
     QWidget* parent, const ElectronInteractionValues& shown) {
     QDialog dialog(parent);
     DialogForm form = makeForm(dialog, "Electron-Electron Interaction:");
-    QGroupBox* problem = makeGroup(form, "Electron-Electron Interaction:");
+    QGroupBox* problem = makeGroup("Electron-Electron Interaction:");
     QButtonGroup problems;
     auto* problemRows = new QVBoxLayout(problem);
     problemRows->addWidget(

@@ -30,7 +30,7 @@ QLineEdit* seriesField(const std::string& name) {
 QGroupBox* choiceGroup(DialogForm& form, const char* title, QButtonGroup& buttons,
                        const std::vector<std::pair<const char*, const char*>>& namesAndTexts,
                        int checked) {
-    QGroupBox* group = makeGroup(form, title);
+    QGroupBox* group = makeGroup(title);
     auto* rows = new QVBoxLayout(group);
     for (std::size_t i = 0; i < namesAndTexts.size(); ++i) {
         rows->addWidget(makeRadio(form, QString::fromUtf8(namesAndTexts[i].first),

@@ -42,14 +42,14 @@ std::optional<PrintGraphValues> ShowPrintGraphDialog(QWidget* parent,
     QDialog dialog(parent);
     DialogForm form = makeForm(dialog, kPrintDialogCaption);
 
-    QGroupBox* captionGroup = makeGroup(form, "Caption:");
+    QGroupBox* captionGroup = makeGroup("Caption:");
     auto* captionRows = new QFormLayout(captionGroup);
     QLineEdit* caption =
         makeTextField(QStringLiteral("caption"), shown.caption, static_cast<int>(kTextLimit));
     addFormRow(form, captionRows, "Caption of Graph:", caption);
     form.body->addWidget(captionGroup);
 
-    QGroupBox* marginGroup = makeGroup(form, "Margins (Inches):");
+    QGroupBox* marginGroup = makeGroup("Margins (Inches):");
     auto* marginRows = new QFormLayout(marginGroup);
     addFormRow(form, marginRows,
                "Left:", makeRealField(form, QStringLiteral("left"), shown.leftIn));

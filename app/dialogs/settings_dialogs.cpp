@@ -39,7 +39,7 @@ const DefaultField kStrengthDefaults[] = {
 template <std::size_t N>
 QGroupBox* defaultsGroup(DialogForm& form, const char* title, const DefaultField (&fields)[N],
                          const Defaults& shown) {
-    QGroupBox* group = makeGroup(form, title);
+    QGroupBox* group = makeGroup(title);
     auto* rows = new QFormLayout(group);
     for (const DefaultField& f : fields) {
         addFormRow(form, rows, f.label,
@@ -79,7 +79,7 @@ std::optional<ResolutionValues> ShowResolutionDialog(QWidget* parent,
                                                      const ResolutionValues& shown) {
     QDialog dialog(parent);
     DialogForm form = makeForm(dialog, "Resolution:");
-    QGroupBox* group = makeGroup(form, "Enter Resolutions for Calculations:");
+    QGroupBox* group = makeGroup("Enter Resolutions for Calculations:");
     auto* rows = new QFormLayout(group);
     addFormRow(form, rows,
                "Spatial (Ang):", makeRealField(form, QStringLiteral("spatial"), shown.dzAng));

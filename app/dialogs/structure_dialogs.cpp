@@ -46,7 +46,7 @@ std::optional<BarrierCountValues> ShowBarrierCountDialog(QWidget* parent,
                                                          const BarrierCountValues& shown) {
     QDialog dialog(parent);
     DialogForm form = makeForm(dialog, "Number of Barriers / Wells");
-    QGroupBox* group = makeGroup(form, "Enter number of barriers (wells):");
+    QGroupBox* group = makeGroupWithMnemonic(form, "Enter number of barriers (wells):");
     auto* spin = new QSpinBox;
     spin->setObjectName(QStringLiteral("count"));
     spin->setRange(1, kMaxBarrierCount);
@@ -156,7 +156,7 @@ std::optional<ImportParameterValues> ShowImportParametersDialog(
     QWidget* parent, const ImportParameterValues& shown) {
     QDialog dialog(parent);
     DialogForm form = makeForm(dialog, "Importing a potential structure");
-    QGroupBox* group = makeGroup(form, "Set Parameters:");
+    QGroupBox* group = makeGroup("Set Parameters:");
     auto* layout = new QFormLayout(group);
     addFormRow(form, layout, "Boundary Length (Ang):",
                makeRealField(form, QStringLiteral("boundaryLength"), shown.boundaryLengthAng));

@@ -42,7 +42,7 @@ std::optional<TravelingPacketValues> ShowTravelingPacketDialog(QWidget* parent,
     QDialog dialog(parent);
     DialogForm form = makeForm(dialog, "Traveling Wavepacket Properties:");
 
-    QGroupBox* spatial = makeGroup(form, "Spatial Properties (Ang):");
+    QGroupBox* spatial = makeGroup("Spatial Properties (Ang):");
     auto* spatialRows = new QFormLayout(spatial);
     addFormRow(form, spatialRows,
                "Center:", makeRealField(form, QStringLiteral("center"), shown.centerAng));
@@ -50,7 +50,7 @@ std::optional<TravelingPacketValues> ShowTravelingPacketDialog(QWidget* parent,
                "Width:", makeRealField(form, QStringLiteral("width"), shown.widthAng));
     form.body->addWidget(spatial);
 
-    QGroupBox* energy = makeGroup(form, "Energy Range (eV):");
+    QGroupBox* energy = makeGroup("Energy Range (eV):");
     auto* energyRows = new QFormLayout(energy);
     addFormRow(form, energyRows,
                "Start:", makeRealField(form, QStringLiteral("start"), shown.eStartEv));
@@ -60,7 +60,7 @@ std::optional<TravelingPacketValues> ShowTravelingPacketDialog(QWidget* parent,
                "Stop:", makeRealField(form, QStringLiteral("stop"), shown.eStopEv));
     form.body->addWidget(energy);
 
-    QGroupBox* direction = makeGroup(form, "Traveling Direction:");
+    QGroupBox* direction = makeGroup("Traveling Direction:");
     QButtonGroup directions;
     auto* directionRows = new QHBoxLayout(direction);
     directionRows->addWidget(makeRadio(form, QStringLiteral("right"), "Right", directions, 0));
