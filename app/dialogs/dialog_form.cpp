@@ -44,6 +44,10 @@ QWidget* addNumberField(DialogForm& form, const QString& name, NumberField field
     layout->setSpacing(2);
     field.edit = new QLineEdit(field.shownText);
     field.edit->setObjectName(name);
+    // Wide enough for a real of 15 significant digits with its sign.
+    field.edit->setMinimumWidth(
+        field.edit->fontMetrics().horizontalAdvance(QStringLiteral("-0.00000000000000")) +
+        field.edit->fontMetrics().averageCharWidth() * 2);
     field.prompt = new QLabel;
     field.prompt->setObjectName(name + QStringLiteral("Prompt"));
     field.prompt->setStyleSheet(QStringLiteral("color: #b00000;"));

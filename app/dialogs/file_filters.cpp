@@ -42,7 +42,12 @@ std::string qtFileFilter(const std::string& pairs) {
             filter += ";;";
         }
         // Qt reads the patterns from the last parentheses of the entry.
-        filter += endsWith(name, "(" + patterns + ")") ? name : name + " (" + patterns + ")";
+        const std::string inParentheses = "(" + patterns + ")";
+        filter += name;
+        if (!endsWith(name, inParentheses)) {
+            filter += ' ';
+            filter += inParentheses;
+        }
     }
     return filter;
 }

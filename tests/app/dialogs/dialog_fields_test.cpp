@@ -100,6 +100,10 @@ void expectEveryFieldReachedByTab(QWidget& window) {
     }
 }
 
+const char* const kPhotonNotice =
+    "The following dialog boxes will ask for\nthe photon flux for each region indicated\nint "
+    "the Quantum Structure.";
+
 struct DialogCase {
     const char* caption;
     std::vector<const char*> texts;  // some of the texts the dialog must show
@@ -150,9 +154,7 @@ std::vector<DialogCase> everyDialog() {
         {"Photon Scattering:",
          {"Photon Energy Range (eV):", "Pulse characteristics (fs):", "Width:",
           "Width=0 for\ncontinuous scattering.", "Interaction System:", "Length of cube (Ang):",
-          "Dielectric constant:", "Accept the values in the next few dialogs.",
-          "The following dialog boxes will ask for\nthe photon flux for each region "
-          "indicated\nint the Quantum Structure."},
+          "Dielectric constant:", "Accept the values in the next few dialogs.", kPhotonNotice},
          [](QtDialogs& d) { d.photon({}); }},
         {"Electron-Electron Interaction:",
          {"Electron-Electron Interaction:", "One-Electron Problem", "Two-Electron Problem",
