@@ -61,7 +61,7 @@ void ShowAboutBox(QWidget* parent) {
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel;
     const qreal ratio = dialog.devicePixelRatioF();
-    QPixmap picture = ApplicationIcon(qRound(32 * ratio));
+    QPixmap picture = ProgramIconPixmap(qRound(32 * ratio));
     picture.setDevicePixelRatio(ratio);
     icon->setPixmap(picture);
     top->addWidget(icon, 0, Qt::AlignTop);

@@ -110,7 +110,7 @@ void PaintWelcomePicture(QPainter& painter, const QRect& area) {
     painter.restore();
 }
 
-QPixmap ApplicationIcon(int size) {
+QPixmap ProgramIconPixmap(int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -128,7 +128,7 @@ QPixmap ApplicationIcon(int size) {
     return pixmap;
 }
 
-QPixmap DocumentIcon(int size) {
+QPixmap DocumentIconPixmap(int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);

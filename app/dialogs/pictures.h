@@ -24,5 +24,5 @@ void PaintWelcomePicture(QPainter& painter, const QRect& area);
 
 // A square icon of `size` pixels: the application's (a barrier with a packet) and the graph
 // document's (a sheet with a curve).
-QPixmap ApplicationIcon(int size);
-QPixmap DocumentIcon(int size);
+QPixmap ProgramIconPixmap(int size);
+QPixmap DocumentIconPixmap(int size);

@@ -57,8 +57,8 @@ void WelcomeCanvas::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     PaintWelcomePicture(painter, kPictureArea);
     const qreal ratio = devicePixelRatioF();
-    const QPixmap icons[] = {ApplicationIcon(qRound(kIconSize * ratio)),
-                             DocumentIcon(qRound(kIconSize * ratio))};
+    const QPixmap icons[] = {ProgramIconPixmap(qRound(kIconSize * ratio)),
+                             DocumentIconPixmap(qRound(kIconSize * ratio))};
     for (std::size_t i = 0; i < std::size(icons); ++i) {
         painter.drawPixmap(QRect(kIconAt[i], QSize(kIconSize, kIconSize)), icons[i]);
     }
