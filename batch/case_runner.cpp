@@ -4,9 +4,12 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
+#include "engine/lockstep.h"
 #include "engine/observables.h"
 #include "graphs/graph_kind.h"
 #include "graphs/series_file.h"
@@ -39,13 +42,72 @@ bool PlanCases(Session& s, int firstCase, int lastCase, CasePlan& plan, std::str
 
 namespace {
 
+// The selected cases by lockstep group, each group in the loops' order; workers take cases of
+// one group at a time.
+class GroupQueue {
+  public:
+    static constexpr std::size_t kAnyGroup = static_cast<std::size_t>(-1);
+
+    GroupQueue(const CasePlan& plan, std::size_t workers) : workers_(workers) {
+        std::map<std::tuple<double, double, double, int, int>, std::size_t> index;
+        for (std::size_t i = 0; i < plan.selected.size(); ++i) {
+            const CaseValues& v = plan.cases[plan.selected[i]];
+            const auto key =
+                std::make_tuple(v.volt, v.ep, v.pulseCenter, v.potentialIndex, v.strengthIndex);
+            const auto [place, added] = index.try_emplace(key, groups_.size());
+            if (added) {
+                groups_.emplace_back();
+            }
+            groups_[place->second].push_back(i);
+        }
+        taken_.assign(groups_.size(), 0);
+        remaining_ = plan.selected.size();
+    }
+
+    // Up to `most` cases of `group`, or, with kAnyGroup, of the first group with cases left
+    // (`group` then names it); never more than an even share of what is left among the workers,
+    // so that every worker gets cases. Positions in CasePlan::selected; empty when none is left.
+    std::vector<std::size_t> take(std::size_t& group, std::size_t most) {
+        std::lock_guard lock(mutex_);
+        if (group == kAnyGroup) {
+            for (std::size_t g = 0; g < groups_.size(); ++g) {
+                if (taken_[g] < groups_[g].size()) {
+                    group = g;
+                    break;
+                }
+            }
+            if (group == kAnyGroup) {
+                return {};
+            }
+        }
+        const std::size_t share = (remaining_ + workers_ - 1) / workers_;
+        std::vector<std::size_t> cases;
+        const std::vector<std::size_t>& members = groups_[group];
+        while (cases.size() < std::min(most, std::max<std::size_t>(share, 1)) &&
+               taken_[group] < members.size()) {
+            cases.push_back(members[taken_[group]++]);
+            --remaining_;
+        }
+        return cases;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::vector<std::size_t>> groups_;
+    std::vector<std::size_t> taken_;
+    std::size_t remaining_ = 0;
+    const std::size_t workers_;
+};
+
 struct SharedRun {
-    SharedRun(const CasePlan& p, Progress& g, const StopCheck& s, CaseResults& r)
-        : plan(p), progress(g), stop(s), results(r) {}
+    SharedRun(const CasePlan& p, Progress& g, const StopCheck& s, CaseResults& r,
+              std::size_t workers)
+        : plan(p), progress(g), stop(s), results(r), queue(p, workers) {}
     const CasePlan& plan;
     Progress& progress;
     const StopCheck& stop;
     CaseResults& results;
+    GroupQueue queue;
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     std::atomic<bool> stopped{false};
@@ -78,17 +140,13 @@ void RemoveCaseFiles(const Session& s, int caseNumber) {
     }
 }
 
-// The loop of one worker: takes the next selected case until none is left or a worker failed.
-void Work(Session& s, SharedRun& shared) {
+// What a worker runs after every step of a case of session `s`: the stop check, the graph feed,
+// the last sample of each tagged time graph, the progress.
+StepHook CaseStepHook(Session& s, SharedRun& shared, std::vector<int>& lastSample,
+                      const std::chrono::steady_clock::time_point& caseStart) {
     using Clock = std::chrono::steady_clock;
-    const CasePlan& plan = shared.plan;
-    FillCaseWeights(s.project, s.run);
-    const std::size_t graphs = s.tagged.size();
-    // The sample each tagged time graph received last in the running case.
-    std::vector<int> lastSample(graphs, 0);
-    Clock::time_point caseStart = Clock::now();
     const StepHook feed = CalculationStepHook(s.context);
-    const StepHook afterStep = [&] {
+    return [&s, &shared, &lastSample, &caseStart, feed] {
         if (!shared.stopped && shared.stop && shared.stop()) {
             shared.stopped = true;
         }
@@ -96,7 +154,7 @@ void Work(Session& s, SharedRun& shared) {
             s.run.quitRequested = 1;  // the feed's checkpoint ends the case after this step
         }
         feed();
-        for (std::size_t j = 0; j < graphs; ++j) {
+        for (std::size_t j = 0; j < s.tagged.size(); ++j) {
             const CZelDoc& doc = *s.tagged[j];
             if (!isTimeGraph(doc.m_nKind)) {
                 continue;
@@ -111,6 +169,52 @@ void Work(Session& s, SharedRun& shared) {
         const int step = s.run.step;
         shared.progress.step(step, ms / (step + 1));
     };
+}
+
+// The summary rows of the case that has just run its last step in session `s`.
+void RecordSummaryRows(const Session& s, SharedRun& shared, std::size_t i,
+                       const std::vector<int>& lastSample) {
+    SummaryRow row = SummaryRowOf(s.run);
+    for (std::size_t j = 0; j < s.tagged.size(); ++j) {
+        row.value = SummaryValue(*s.tagged[j], lastSample[j]);
+        shared.results.rows[i][j] = row;
+    }
+}
+
+// After the end of selected case i in session `s`: a case cut short by a stop leaves no file; a
+// failed series file or a dialog message fails the run; otherwise the case is finished. Returns
+// whether the worker may go on.
+bool CaseEnded(Session& s, SharedRun& shared, std::size_t i, int steps, double ms) {
+    const int number = shared.plan.numbers[shared.plan.selected[i]];
+    if (s.run.quitRequested != 0) {
+        RemoveCaseFiles(s, number);
+        return false;
+    }
+    if (s.context.feed.seriesWriteFailed) {
+        shared.fail(CaseError(number, "cannot write the files of the series '" +
+                                          s.context.feed.failedSeries + "' in " +
+                                          s.context.feed.seriesFolder));
+        return false;
+    }
+    if (!s.dialogs.messages.empty()) {
+        shared.fail(CaseError(number, s.dialogs.firstMessage()));
+        return false;
+    }
+    shared.results.finished[i] = 1;
+    shared.progress.caseDone(number, steps, ms);
+    return true;
+}
+
+// The loop of one worker, one case at a time: takes the next selected case until none is left
+// or a worker failed.
+void Work(Session& s, SharedRun& shared) {
+    using Clock = std::chrono::steady_clock;
+    const CasePlan& plan = shared.plan;
+    FillCaseWeights(s.project, s.run);
+    // The sample each tagged time graph received last in the running case.
+    std::vector<int> lastSample(s.tagged.size(), 0);
+    Clock::time_point caseStart = Clock::now();
+    const StepHook afterStep = CaseStepHook(s, shared, lastSample, caseStart);
     while (!shared.failed && !shared.stopped) {
         if (shared.stop && shared.stop()) {
             shared.stopped = true;
@@ -131,41 +235,179 @@ void Work(Session& s, SharedRun& shared) {
         int steps = 0;
         const auto beforeFinish = [&] {
             steps = s.run.step;
-            SummaryRow row = SummaryRowOf(s.run);
-            for (std::size_t j = 0; j < graphs; ++j) {
-                row.value = SummaryValue(*s.tagged[j], lastSample[j]);
-                shared.results.rows[i][j] = row;
-            }
+            RecordSummaryRows(s, shared, i, lastSample);
         };
         const EngineStatus status = RunOneCase(s.context, plan.cases, k, afterStep, beforeFinish);
         if (!status) {
             shared.fail(CaseError(number, status.message));
             break;
         }
-        if (s.run.quitRequested != 0) {
-            RemoveCaseFiles(s, number);
-            break;
-        }
-        if (s.context.feed.seriesWriteFailed) {
-            shared.fail(CaseError(number, "cannot write the files of the series '" +
-                                              s.context.feed.failedSeries + "' in " +
-                                              s.context.feed.seriesFolder));
-            break;
-        }
-        if (!s.dialogs.messages.empty()) {
-            shared.fail(CaseError(number, s.dialogs.firstMessage()));
-            break;
-        }
-        shared.results.finished[i] = 1;
         const double ms =
             std::chrono::duration<double, std::milli>(Clock::now() - caseStart).count();
-        shared.progress.caseDone(number, steps, ms);
+        if (!CaseEnded(s, shared, i, steps, ms)) {
+            break;
+        }
     }
 }
 
-void GuardedWork(Session& s, SharedRun& shared) {
+// One lane of a worker: a session of its own and the case it holds.
+struct LaneSlot {
+    explicit LaneSlot(Session& s) : session(s), lastSample(s.tagged.size(), 0) {}
+    Session& session;
+    LockstepLane lane;
+    bool busy = false;  // holds a case that has not been ended yet
+    std::size_t i = 0;  // position of that case in CasePlan::selected
+    std::vector<int> lastSample;
+    std::chrono::steady_clock::time_point caseStart;
+};
+
+// Takes selected case i into a lane: the fresh start and the case's values and potential, as
+// one case at a time.
+bool StartLaneCase(LaneSlot& slot, SharedRun& shared, std::size_t i) {
+    const CasePlan& plan = shared.plan;
+    const std::size_t k = plan.selected[i];
+    Session& s = slot.session;
+    EngineStatus status = StartCaseAfresh(s.context, plan.cases[k]);
+    if (status) {
+        status = BeginOneCase(s.context, plan.cases, k);
+    }
+    if (!status) {
+        shared.fail(CaseError(plan.numbers[k], status.message));
+        return false;
+    }
+    std::fill(slot.lastSample.begin(), slot.lastSample.end(), 0);
+    slot.caseStart = std::chrono::steady_clock::now();
+    slot.i = i;
+    slot.busy = true;
+    return true;
+}
+
+bool BeginSlotLane(LaneSlot& slot, SharedRun& shared, LockstepGroup& group) {
+    Session& s = slot.session;
+    if (EngineStatus status = BeginLane(s.project, group, slot.lane); !status) {
+        shared.fail(CaseError(shared.plan.numbers[shared.plan.selected[slot.i]], status.message));
+        return false;
+    }
+    return true;
+}
+
+// The end of a lane's case, as RunOneCase ends it.
+bool EndLaneCase(LaneSlot& slot, SharedRun& shared) {
+    Session& s = slot.session;
+    const CasePlan& plan = shared.plan;
+    slot.busy = false;
+    const int steps = s.run.step;
+    const EngineStatus status = EndOneCase(s.context, plan.cases, plan.selected[slot.i], [&] {
+        RecordSummaryRows(s, shared, slot.i, slot.lastSample);
+    });
+    if (!status) {
+        shared.fail(CaseError(plan.numbers[plan.selected[slot.i]], status.message));
+        return false;
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - slot.caseStart)
+            .count();
+    return CaseEnded(s, shared, slot.i, steps, ms);
+}
+
+// The loop of one worker with several lanes: takes cases of one group into its lanes, runs them
+// in lockstep, and takes the next group when the lanes are empty. Cases join a running group
+// only where its steps do not depend on the time; elsewhere they start together.
+void WorkInLockstep(std::vector<Session*>& sessions, SharedRun& shared) {
+    std::vector<LaneSlot> slots;
+    slots.reserve(sessions.size());
+    for (Session* s : sessions) {
+        FillCaseWeights(s->project, s->run);
+        slots.emplace_back(*s);
+    }
+    std::vector<LockstepLane*> lanes;
+    for (LaneSlot& slot : slots) {
+        slot.lane.run = &slot.session.run;
+        slot.lane.afterStep = CaseStepHook(slot.session, shared, slot.lastSample, slot.caseStart);
+        lanes.push_back(&slot.lane);
+    }
+    LockstepGroup group;
+    std::size_t groupId = GroupQueue::kAnyGroup;
+    bool taking = true;  // no stop, no failure: cases may still be taken
+    for (;;) {
+        if (shared.failed) {
+            return;
+        }
+        if (taking && (shared.stopped || (shared.stop && shared.stop()))) {
+            shared.stopped = true;
+            taking = false;
+        }
+        const bool running =
+            std::any_of(slots.begin(), slots.end(), [](const LaneSlot& l) { return l.busy; });
+        if (taking && !running) {
+            groupId = GroupQueue::kAnyGroup;
+            const std::vector<std::size_t> cases = shared.queue.take(groupId, slots.size());
+            if (cases.empty()) {
+                return;
+            }
+            for (std::size_t c = 0; c < cases.size(); ++c) {
+                if (!StartLaneCase(slots[c], shared, cases[c])) {
+                    return;
+                }
+            }
+            Session& first = slots[0].session;
+            if (EngineStatus status = BeginLockstepGroup(first.project, first.run, group);
+                !status) {
+                shared.fail(
+                    CaseError(shared.plan.numbers[shared.plan.selected[cases[0]]], status.message));
+                return;
+            }
+            for (std::size_t c = 0; c < cases.size(); ++c) {
+                if (!BeginSlotLane(slots[c], shared, group)) {
+                    return;
+                }
+            }
+        } else if (taking && group.timeIndependent) {
+            for (LaneSlot& slot : slots) {
+                if (slot.busy) {
+                    continue;
+                }
+                const std::vector<std::size_t> cases = shared.queue.take(groupId, 1);
+                if (cases.empty()) {
+                    break;
+                }
+                if (!StartLaneCase(slot, shared, cases[0]) || !BeginSlotLane(slot, shared, group)) {
+                    return;
+                }
+            }
+        } else if (!running) {
+            return;
+        }
+        StepLockstep(slots[0].session.project, group, lanes);
+        for (LaneSlot& slot : slots) {
+            if (slot.busy && !slot.lane.running && !EndLaneCase(slot, shared)) {
+                taking = false;
+            }
+        }
+    }
+}
+
+// Runs one worker with `own` as its first session and `lanes` − 1 more made for it: one case
+// at a time with one lane, in lockstep with more.
+void GuardedWork(Session& own, std::size_t lanes, const SessionMaker& makeSession,
+                 SharedRun& shared) {
     try {
-        Work(s, shared);
+        if (lanes <= 1) {
+            Work(own, shared);
+            return;
+        }
+        std::vector<std::unique_ptr<Session>> made;
+        std::vector<Session*> sessions = {&own};
+        while (sessions.size() < lanes) {
+            std::string why;
+            made.push_back(makeSession(why));
+            if (!made.back()) {
+                shared.fail(why);
+                return;
+            }
+            sessions.push_back(made.back().get());
+        }
+        WorkInLockstep(sessions, shared);
     } catch (const std::exception& e) {
         shared.fail(std::string("a worker stopped: ") + e.what());
     }
@@ -174,13 +416,20 @@ void GuardedWork(Session& s, SharedRun& shared) {
 }  // namespace
 
 bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& plan, int jobs,
-              Progress& progress, const StopCheck& stop, CaseResults& results, std::string& error) {
+              int lanes, Progress& progress, const StopCheck& stop, CaseResults& results,
+              std::string& error) {
     results.rows.assign(plan.selected.size(), std::vector<SummaryRow>(first.tagged.size()));
     results.finished.assign(plan.selected.size(), 0);
     results.stopped = false;
-    SharedRun shared(plan, progress, stop, results);
     const std::size_t workers =
         std::max<std::size_t>(1, std::min<std::size_t>(jobs, plan.selected.size()));
+    // Lanes beyond an even share of the cases would stay empty.
+    const std::size_t share = (plan.selected.size() + workers - 1) / workers;
+    const std::size_t lanesPerWorker =
+        LockstepPossible(first.project)
+            ? std::min<std::size_t>(std::max(lanes, 1), std::max<std::size_t>(share, 1))
+            : 1;
+    SharedRun shared(plan, progress, stop, results, workers);
     std::vector<std::thread> threads;
     for (std::size_t w = 1; w < workers; ++w) {
         threads.emplace_back([&] {
@@ -195,10 +444,10 @@ bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& p
                 shared.fail(why);
                 return;
             }
-            GuardedWork(*session, shared);
+            GuardedWork(*session, lanesPerWorker, makeSession, shared);
         });
     }
-    GuardedWork(first, shared);
+    GuardedWork(first, lanesPerWorker, makeSession, shared);
     for (std::thread& t : threads) {
         t.join();
     }

@@ -15,6 +15,9 @@
 #include "batch/summary.h"
 #include "engine/case_table.h"
 
+// Cases one worker propagates in lockstep unless told otherwise.
+inline constexpr int kDefaultLanes = 4;
+
 struct CasePlan {
     std::vector<CaseValues> cases;      // every case of the calculation, in the loops' order
     std::vector<int> numbers;           // their case numbers (RunState.caseIndex)
@@ -39,10 +42,13 @@ struct CaseResults {
 };
 
 // Runs the selected cases on `jobs` workers: `first` is one of them (on the calling thread), the
-// others are made with `makeSession` on their own threads. On the first failure the workers take
-// no further case and the call returns false with the message. When `stop` answers true the
-// workers take no further case and end their running cases at once; a case cut short counts as
-// not finished, and its data files are removed, so that no file of the folder holds a case only
-// in part.
+// others are made with `makeSession` on their own threads. With `lanes` above 1 each worker
+// holds up to that many cases of one group (cases that differ only in the electron energy) and
+// propagates them in lockstep, one session a lane; two-electron cases run one at a time. On the
+// first failure the workers take no further case and the call returns false with the message. When
+// `stop` answers true the workers take no further case and end their running cases at once; a case
+// cut short counts as not finished, and its data files are removed, so that no file of the folder
+// holds a case only in part.
 bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& plan, int jobs,
-              Progress& progress, const StopCheck& stop, CaseResults& results, std::string& error);
+              int lanes, Progress& progress, const StopCheck& stop, CaseResults& results,
+              std::string& error);

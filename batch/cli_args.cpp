@@ -195,6 +195,14 @@ bool ParseRun(const std::vector<std::string>& args, CliRun& run, std::string& er
                 error = "--jobs must be at least 1";
                 return false;
             }
+        } else if (a == "--lanes") {
+            if (!Value(args, k, v, error) || !Int(v, run.lanes, a, error)) {
+                return false;
+            }
+            if (run.lanes < 1) {
+                error = "--lanes must be at least 1";
+                return false;
+            }
         } else if (a == "--cases") {
             if (!Value(args, k, v, error)) {
                 return false;
@@ -373,8 +381,12 @@ std::optional<CliCommand> ParseCliArguments(const std::vector<std::string>& args
             command.info.project = args[1];
             ok = true;
         }
+    } else if (verb == "transmission") {
+        command.kind = CliCommand::Kind::Transmission;
+        ok = ParseTransmission(args, command.transmission, error);
     } else {
-        error = "unknown command '" + verb + "' (run, new, import, info; --help for usage)";
+        error = "unknown command '" + verb +
+                "' (run, new, import, info, transmission; --help for usage)";
     }
     if (!ok) {
         result.reset();
@@ -384,7 +396,9 @@ std::optional<CliCommand> ParseCliArguments(const std::vector<std::string>& args
 
 std::string CliUsage() {
     return R"(usage:
-  zelmora-cli run PROJECT.prj [graphs] [--out DIR] [--jobs N] [--cases A-B] [--quiet]
+  zelmora-cli run PROJECT.prj [graphs] [--out DIR] [--jobs N] [--lanes K] [--cases A-B] [--quiet]
+      --lanes K: each worker propagates up to K cases that differ only in the electron energy
+        side by side (default 4; 1 runs them one at a time); the files are the same
       graphs (units: Å, fs, eV):
         --density FROM:TO[:COMPONENT]      COMPONENT 0, 1, 2 or total
         --charge FROM:TO:SPAN[:TAG]
@@ -397,5 +411,10 @@ std::string CliUsage() {
   zelmora-cli import TABLE.txt OUT.prj [--boundary-length A] [--mass ME] [--left-volt EV]
                                         [--right-volt EV] [--strength S]
   zelmora-cli info PROJECT.prj
+  zelmora-cli transmission PROJECT.prj [--energy FROM:TO:POINTS] [--out FILE.csv] [--levels]
+                                       [--packet]
+      stationary T(E) and R(E) of the project's lattice (eV), one curve per bias and
+      region-potential combination; --levels: the quasi-bound levels; --packet: the
+      packet-averaged transmission of every case
 )";
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/transmission_args.h"
+
 // One graph asked for on the command line, in the dialogs' units (Å, fs, eV).
 struct CliGraph {
     int kind = 0;       // 0 density, 1 charge, 2 current, 3 spectrum, 4 centre of charge
@@ -26,6 +28,7 @@ struct CliRun {
     std::vector<CliGraph> graphs;
     std::string outDir;  // empty: PROJECT-results next to the project
     int jobs = 0;        // 0: the number of cores
+    int lanes = 0;       // cases in lockstep per worker; 0: the default
     int firstCase = 0;   // 0: from the first case
     int lastCase = 0;    // 0: to the last case
     bool quiet = false;
@@ -51,11 +54,12 @@ struct CliInfo {
 };
 
 struct CliCommand {
-    enum class Kind { Help, Run, New, Import, Info } kind = Kind::Help;
+    enum class Kind { Help, Run, New, Import, Info, Transmission } kind = Kind::Help;
     CliRun run;
     CliNew create;
     CliImport import;
     CliInfo info;
+    CliTransmission transmission;
 };
 
 // Parses the arguments after the program name. On a malformed command line returns nothing and

@@ -5,6 +5,7 @@
 #include "batch/info_command.h"
 #include "batch/new_command.h"
 #include "batch/run_command.h"
+#include "batch/transmission_command.h"
 
 int CliMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string error;
@@ -25,6 +26,8 @@ int CliMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return ImportCommand(command->import, out, err);
         case CliCommand::Kind::Info:
             return InfoCommand(command->info, out, err);
+        case CliCommand::Kind::Transmission:
+            return TransmissionCommand(command->transmission, out, err);
     }
     return 1;
 }

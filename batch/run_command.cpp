@@ -165,7 +165,8 @@ RunEnd Run(const CliRun& options, std::ostream& out, std::ostream& err, const St
     const int jobs = options.jobs > 0 ? options.jobs : UsableCores();
     Progress progress(err, ProgressModeFor(options.quiet), plan.selected.size());
     CaseResults results;
-    if (!RunCases(*first, open, plan, jobs, progress, stop, results, error)) {
+    const int lanes = options.lanes > 0 ? options.lanes : kDefaultLanes;
+    if (!RunCases(*first, open, plan, jobs, lanes, progress, stop, results, error)) {
         return RunEnd::Failed;
     }
     const int firstNumber = plan.numbers[plan.selected.front()];

@@ -1,32 +1,10 @@
 #include "batch/session.h"
 
-#include <filesystem>
-#include <fstream>
-
-#include "engine/grid.h"
 #include "graphs/graph_kind.h"
 
-bool ReadProjectSource(const std::string& path, ProjectSource& source, std::string& error) {
-    source.path = path;
-    if (readProject(path, source.project, source.caseStart)) {
-        return true;
-    }
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        error = path + ": no such file";
-    } else if (std::filesystem::is_directory(path, ec)) {
-        error = path + ": is a folder, not a project file";
-    } else if (std::ifstream(path).fail()) {
-        error = path + ": cannot open this file for reading";
-    } else {
-        error = path + ": not a project file this program can read (malformed or incomplete)";
-    }
-    return false;
-}
-
 Session::Session(const ProjectSource& source, const std::string& seriesFolder)
-    : project(source.project), context(project, run, documents, dialogs, seriesFolder) {
-    applyCaseStart(run, source.caseStart);
+    : context(project, run, documents, dialogs, seriesFolder) {
+    AdoptProjectSource(source, project, run);
     project.title = titleFromFileName(source.path);
 }
 
@@ -35,11 +13,7 @@ bool OpenSession(Session& s, std::string& error) {
         error = s.project.title + ": the project holds no quantum structure";
         return false;
     }
-    if (EngineStatus status = BuildGrid(s.project, s.run); !status) {
-        error = status.message;
-        return false;
-    }
-    if (EngineStatus status = RefreshEntireStructure(s.context); !status) {
+    if (EngineStatus status = BuildOpenedProject(s.context); !status) {
         error = status.message;
         return false;
     }

@@ -9,18 +9,9 @@
 #include "batch/batch_dialogs.h"
 #include "batch/cli_args.h"
 #include "engine/calculation.h"
+#include "engine/open_project.h"
 #include "graphs/document_list.h"
 #include "model/project_file.h"
-
-// A project file as read, before the grid and the refresh.
-struct ProjectSource {
-    std::string path;
-    Project project;
-    ProjectCaseStart caseStart;
-};
-
-// Reads the project file; on failure returns false with one line in `error`.
-bool ReadProjectSource(const std::string& path, ProjectSource& source, std::string& error);
 
 struct Session {
     Session(const ProjectSource& source, const std::string& seriesFolder);

@@ -171,19 +171,15 @@ StepHook CalculationStepHook(EngineContext& c) {
     };
 }
 
-EngineStatus RunOneCase(EngineContext& c, const std::vector<CaseValues>& cases, std::size_t k,
-                        const StepHook& afterStep, const std::function<void()>& beforeFinish) {
-    Project& project = c.project;
+EngineStatus BeginOneCase(EngineContext& c, const std::vector<CaseValues>& cases, std::size_t k) {
+    ApplyCaseValues(cases[k], c.run);
+    c.run.caseIndex = ComputeCaseIndex(c.project, c.run);
+    return BuildPotential(c.project, c.run);
+}
+
+EngineStatus EndOneCase(EngineContext& c, const std::vector<CaseValues>& cases, std::size_t k,
+                        const std::function<void()>& beforeFinish) {
     RunState& run = c.run;
-    ApplyCaseValues(cases[k], run);
-    run.caseIndex = ComputeCaseIndex(project, run);
-    EngineStatus status = BuildPotential(project, run);
-    if (status) {
-        status = RunCase(project, run, afterStep);
-    }
-    if (!status) {
-        return status;
-    }
     if (run.quitRequested != 0) {
         run.stopped = 1;
     }
@@ -197,6 +193,18 @@ EngineStatus RunOneCase(EngineContext& c, const std::vector<CaseValues>& cases, 
         run.step = 0;
     }
     return FinishCase(c, more ? cases[k + 1].energy : run.energy);
+}
+
+EngineStatus RunOneCase(EngineContext& c, const std::vector<CaseValues>& cases, std::size_t k,
+                        const StepHook& afterStep, const std::function<void()>& beforeFinish) {
+    EngineStatus status = BeginOneCase(c, cases, k);
+    if (status) {
+        status = RunCase(c.project, c.run, afterStep);
+    }
+    if (!status) {
+        return status;
+    }
+    return EndOneCase(c, cases, k, beforeFinish);
 }
 
 EngineStatus StartCaseAfresh(EngineContext& c, const CaseValues& values) {

@@ -102,6 +102,13 @@ StepHook CalculationStepHook(EngineContext& context);
 // `beforeFinish`, when given, runs after the last step and before the end of the case.
 EngineStatus RunOneCase(EngineContext& context, const std::vector<CaseValues>& cases, std::size_t k,
                         const StepHook& afterStep, const std::function<void()>& beforeFinish);
+// The two halves of RunOneCase around the propagation, for runs that propagate the case
+// themselves (cases in lockstep): the case's values, number and potential; and, after its last
+// step, the end of the case as RunOneCase ends it.
+EngineStatus BeginOneCase(EngineContext& context, const std::vector<CaseValues>& cases,
+                          std::size_t k);
+EngineStatus EndOneCase(EngineContext& context, const std::vector<CaseValues>& cases, std::size_t k,
+                        const std::function<void()>& beforeFinish);
 // Puts a context that holds the grid and the graphs into the state the worker leaves before the
 // case with `values` (its packets built, every graph cleared), so that cases can run separately,
 // side by side, with exactly the results of one calculation.

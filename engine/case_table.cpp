@@ -3,17 +3,48 @@
 #include <cmath>
 #include <limits>
 
-int SweepCount(const Sweep& sweep) {
+namespace {
+
+// trunc((stop − start) / step + 1.5) for a sweep that runs in the direction of its step; 0 for
+// one that cannot (the start alone is run).
+double FormulaCount(const Sweep& sweep) {
     if (!(std::isfinite(sweep.start) && std::isfinite(sweep.stop) && std::isfinite(sweep.step)) ||
-        !(sweep.step > 0) || sweep.stop < sweep.start) {
-        return 1;
+        sweep.step == 0 || (sweep.step > 0 && sweep.stop < sweep.start) ||
+        (sweep.step < 0 && sweep.stop > sweep.start)) {
+        return 0;
     }
     const double count = std::trunc((sweep.stop - sweep.start) / sweep.step + 1.5);
-    if (!(count >= 1)) {
+    return count >= 1 ? count : 0;
+}
+
+}  // namespace
+
+bool SweepContinues(const Sweep& sweep, double value) {
+    const double end = sweep.stop + sweep.step / 2;
+    return sweep.step > 0 ? value < end : value > end;
+}
+
+int SweepCount(const Sweep& sweep) {
+    const double formula = FormulaCount(sweep);
+    if (formula < 1) {
         return 1;
     }
-    return count > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                                                   : static_cast<int>(count);
+    // Beyond what a calculation may hold, the loop is not walked; the formula stands.
+    constexpr double kWalkLimit = static_cast<double>(kMaxCases) + 2;
+    if (formula > kWalkLimit) {
+        return formula > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                         : static_cast<int>(formula);
+    }
+    // Walk the loop as the calculation does: rounding in the accumulated value decides whether
+    // the last value near the stop is visited.
+    const int bound = static_cast<int>(formula) + 1;
+    int count = 1;
+    double value = sweep.start + sweep.step;
+    while (count < bound && SweepContinues(sweep, value)) {
+        ++count;
+        value += sweep.step;
+    }
+    return count;
 }
 
 std::array<Sweep, 4> RealSweeps(const Project& p) {
@@ -24,8 +55,13 @@ std::array<Sweep, 4> RealSweeps(const Project& p) {
 
 std::array<int, 6> SweepCounts(const Project& project, const RunState& run) {
     const auto sweeps = RealSweeps(project);
-    return {SweepCount(sweeps[0]), SweepCount(sweeps[1]),     SweepCount(sweeps[2]),
-            SweepCount(sweeps[3]), run.potentialCombinations, run.strengthCombinations};
+    const bool rows = project.structureKind == 1;
+    return {SweepCount(sweeps[0]),
+            SweepCount(sweeps[1]),
+            SweepCount(sweeps[2]),
+            SweepCount(sweeps[3]),
+            rows ? 1 : run.potentialCombinations,
+            rows ? 1 : run.strengthCombinations};
 }
 
 long long FillCaseWeights(const Project& project, RunState& run) {

@@ -10,7 +10,8 @@
 #include "engine/run_state.h"
 #include "model/project.h"
 
-// One real sweep: values start, start + step, ... while value < stop + step / 2.
+// One real sweep: values start, start + step, ... while value < stop + step / 2 (a rising
+// sweep) or while value > stop + step / 2 (a falling sweep, step below 0).
 struct Sweep {
     double start = 0;
     double step = 0;
@@ -27,14 +28,20 @@ enum SweepSlot {
     kStrengthSweep
 };
 
-// Number of values of a sweep: trunc((stop − start) / step + 1.5). A step that is not a positive
-// finite number, or a stop below the start, gives the start value alone (a sweep never runs away).
+// Whether the loop over `sweep` goes on to `value` (the start is always visited).
+bool SweepContinues(const Sweep& sweep, double value);
+
+// Number of values the loop over a sweep visits, the step accumulated as the loop adds it: at
+// most trunc((stop − start) / step + 1.5) + 1 and usually that. A step of zero or not finite, or
+// a stop on the wrong side of the start for the step's sign, gives the start value alone (a
+// sweep never runs away).
 int SweepCount(const Sweep& sweep);
 
 // The four real sweeps of the project, in case-table order.
 std::array<Sweep, 4> RealSweeps(const Project& project);
 
-// The six sweep counts, in case-table order.
+// The six sweep counts, in case-table order. A piecewise-linear structure is its rows: its
+// potential and strength combinations count 1 whatever the derived region table holds.
 std::array<int, 6> SweepCounts(const Project& project, const RunState& run);
 
 // Fills RunState.caseWeights (place values of the case number) and returns the number of cases.
@@ -56,10 +63,8 @@ struct CaseValues {
 // The most cases one calculation may hold.
 inline constexpr long long kMaxCases = 10'000'000;
 
-// Every case the six nested loops visit, in their order. The loops may stop a real sweep before
-// its count when the range is not a whole number of steps, so the last case is the last of this
-// list (not always the one numbered with the product of the counts). Empty when there would be
-// more than kMaxCases.
+// Every case the six nested loops visit, in their order: as many as the product of the counts,
+// numbered 1.. in this order. Empty when there would be more than kMaxCases.
 std::vector<CaseValues> EnumerateCases(const Project& project, const RunState& run);
 
 // Makes `values` the current case of the run state.
@@ -72,7 +77,7 @@ bool ForEachSweepValue(const Sweep& sweep, Visit&& visit) {
     const int count = SweepCount(sweep);
     double value = sweep.start;
     for (int k = 0; k < count; ++k) {
-        if (k > 0 && !(value < sweep.stop + sweep.step / 2)) {
+        if (k > 0 && !SweepContinues(sweep, value)) {
             break;
         }
         if (!visit(value)) {

@@ -19,6 +19,9 @@ void SetUpCrankNicolson(const Project& project, RunState& run,
 // Recomputes the diagonal and the elimination factors from `potential` (J, [N+1]).
 void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potential);
 
+// β_i = 1 + (iλ − d_i) / D_i at every lead point, from the diagonal and the stored 1/D_i.
+void FillLeadRhsFactor(RunState& run);
+
 // Advances `psi` ([3N+1]) by one step with the couplings of run.solver.couplings and normalises
 // it. With `channelZeroOnly`, channels 1 and 2 are known to be 0 and uncoupled and stay 0 without
 // being touched. Allocation-free.

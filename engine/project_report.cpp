@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/case_table.h"
 #include "model/number_text.h"
 #include "model/units.h"
 
@@ -27,21 +28,24 @@ struct Position {
     int count = 1;
 };
 
-// 1-based position of `current` in a real sweep. A step of zero (or not finite) makes the
-// formulas divide by zero: such a sweep shows as its single value, (1/1).
+// 1-based position of `current` in a real sweep, of as many values as the calculation's loop
+// visits. A step of zero (or not finite) would make the index divide by zero: such a sweep shows
+// as its single value, (1/1).
 Position RealPosition(double current, double start, double step, double stop) {
     if (!(step != 0) || !std::isfinite(step)) {
         return {};
     }
-    const double count = std::trunc((stop - start) / step + 1.5);
+    const int count = SweepCount(Sweep{start, step, stop});
     const double index = std::trunc((current - start) / step + 1.5);
-    if (!std::isfinite(count) || !std::isfinite(index) || count < 1 || count > 2e9 ||
-        std::fabs(index) > 2e9) {
-        return {};
+    if (!std::isfinite(index) || std::fabs(index) > 2e9) {
+        return {1, count};
     }
-    Position p{static_cast<int>(index), static_cast<int>(count)};
+    Position p{static_cast<int>(index), count};
     if (p.index > p.count) {
         p.index = p.count;
+    }
+    if (p.index < 1) {
+        p.index = 1;
     }
     return p;
 }

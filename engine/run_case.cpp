@@ -8,12 +8,7 @@
 #include "engine/run_state.h"
 #include "engine/two_electron.h"
 
-namespace {
-
-constexpr int kMaxSteps = 1000000000;
-constexpr double kWatchThreshold = 1e-6;
-
-bool sideChannelsZero(const std::vector<std::complex<double>>& psi, int n) {
+bool SideChannelsZero(const std::vector<std::complex<double>>& psi, int n) {
     for (int i = 1; i <= n; ++i) {
         const int k = 3 * (i - 1) + 1;
         if (psi[k + 1] != 0.0 || psi[k + 2] != 0.0) {
@@ -23,12 +18,21 @@ bool sideChannelsZero(const std::vector<std::complex<double>>& psi, int n) {
     return true;
 }
 
+namespace {
+
 double watchedProbability(const std::vector<std::complex<double>>& psi, int k) {
     return std::norm(psi[k]) + std::norm(psi[k + 1]) + std::norm(psi[k + 2]);
 }
 
-// Pushes one step duration into the 11-step history; msPerStep is their mean in whole ms.
-void recordStepDuration(RunState& run, std::int64_t nanoseconds) {
+}  // namespace
+
+bool CaseEndsAfterStep(const RunState& run, int watchLeft, int watchRight, int n) {
+    return watchedProbability(run.psi1, watchLeft) > kWatchThreshold ||
+           watchedProbability(run.psi1, watchRight) > kWatchThreshold || run.stopped != 0 ||
+           n >= kMaxCaseSteps;
+}
+
+void RecordStepDuration(RunState& run, std::int64_t nanoseconds) {
     SolverStorage& solver = run.solver;
     solver.stepNanoseconds[solver.historyNext] = nanoseconds;
     solver.historyNext = (solver.historyNext + 1) % static_cast<int>(solver.stepNanoseconds.size());
@@ -40,7 +44,10 @@ void recordStepDuration(RunState& run, std::int64_t nanoseconds) {
     run.msPerStep = static_cast<int>(sum / count / 1000000);
 }
 
-}  // namespace
+void ClearStepDurations(RunState& run) {
+    run.solver.stepNanoseconds.fill(0);
+    run.solver.historyNext = 0;
+}
 
 EngineStatus CheckCaseInput(const Project& project, const RunState& run) {
     const int n = run.gridPoints;
@@ -86,19 +93,18 @@ EngineStatus RunCase(Project& project, RunState& run, const StepHook& afterStep)
     AllocateSolverStorage(run, twoElectrons ? run.gridPoints / project.eeMultiple : 0);
     SolverStorage& solver = run.solver;
     SetUpCrankNicolson(project, run, twoElectrons ? run.effPotential : run.potential);
-    solver.sideChannelsZero[0] = sideChannelsZero(run.psi1, run.gridPoints);
-    solver.sideChannelsZero[1] = twoElectrons && sideChannelsZero(run.psi2, run.gridPoints);
+    solver.sideChannelsZero[0] = SideChannelsZero(run.psi1, run.gridPoints);
+    solver.sideChannelsZero[1] = twoElectrons && SideChannelsZero(run.psi2, run.gridPoints);
     solver.movingElectron = 1;
     run.stopped = 0;
-    solver.stepNanoseconds.fill(0);
-    solver.historyNext = 0;
+    ClearStepDurations(run);
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point reference = Clock::now();
     for (int n = 0;; ++n) {
         run.step = n;
         const Clock::time_point now = Clock::now();
-        recordStepDuration(
+        RecordStepDuration(
             run,
             n == 0 ? 0
                    : std::chrono::duration_cast<std::chrono::nanoseconds>(now - reference).count());
@@ -122,9 +128,7 @@ EngineStatus RunCase(Project& project, RunState& run, const StepHook& afterStep)
         if (afterStep) {
             afterStep();
         }
-        if (watchedProbability(run.psi1, solver.watchLeft) > kWatchThreshold ||
-            watchedProbability(run.psi1, solver.watchRight) > kWatchThreshold || run.stopped != 0 ||
-            n >= kMaxSteps) {
+        if (CaseEndsAfterStep(run, solver.watchLeft, solver.watchRight, n)) {
             break;
         }
     }

@@ -3,7 +3,10 @@
 // Propagation of one case: Crank–Nicolson steps from the packets already built until the packet
 // reaches a watch point near either wall, a stop is requested, or 1,000,000,000 steps have run.
 
+#include <complex>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/engine_status.h"
 #include "model/project.h"
@@ -20,3 +23,17 @@ EngineStatus CheckCaseInput(const Project& project, const RunState& run);
 // Runs the case. Updates RunState.step (left at the last step), RunState.msPerStep and sets
 // RunState.stopped to 0 at the start; returns refused without stepping on unusable input.
 EngineStatus RunCase(Project& project, RunState& run, const StepHook& afterStep = {});
+
+// The end test of a case after step n: either watch point (three amplitudes of psi1 from
+// watchLeft, watchRight) holds more than 1e-6, a stop was asked for, or the step limit is
+// reached.
+inline constexpr int kMaxCaseSteps = 1000000000;
+inline constexpr double kWatchThreshold = 1e-6;
+bool CaseEndsAfterStep(const RunState& run, int watchLeft, int watchRight, int n);
+
+// Channels 1 and 2 of every point of `psi` ([3N+1]) are exactly 0.
+bool SideChannelsZero(const std::vector<std::complex<double>>& psi, int n);
+
+// Pushes one step's duration into the 11-step history; RunState.msPerStep becomes their mean.
+void RecordStepDuration(RunState& run, std::int64_t nanoseconds);
+void ClearStepDurations(RunState& run);

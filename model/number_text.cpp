@@ -36,6 +36,10 @@ std::string formatRealForDialog(double value) {
     return formatWithPrecision(value, 15);
 }
 
+std::string formatRealToDigits(double value, int digits) {
+    return formatWithPrecision(value, digits);
+}
+
 std::string formatInt(long long value) {
     return std::to_string(value);
 }

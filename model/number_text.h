@@ -11,3 +11,7 @@ std::string formatInt(long long value);
 // Fifteen significant digits (%.15g, exponent of at least three digits): the setup dialogs show
 // reals so that a value survives being shown and confirmed unchanged.
 std::string formatRealForDialog(double value);
+
+// `digits` significant digits (%.*g), exponent of at least three digits: the stationary
+// transmission files write ten.
+std::string formatRealToDigits(double value, int digits);

@@ -9,4 +9,6 @@
 #include "views/view_run_info.h"
 
 // Reads the document under its mutex; allocates only the column arrays of a density graph.
+// Callers skip it while live drawing is paused (PrintState::liveDrawing is 0 during a print
+// preview) and while RunState.drawEnabled is 0.
 void DrawGraph(const CZelDoc& doc, const ViewRunInfo& run, Canvas& canvas);

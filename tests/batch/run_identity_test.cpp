@@ -4,6 +4,7 @@
 
 #include "batch/batch_fixture.h"
 #include "batch/session.h"
+#include "model/units.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -94,5 +95,67 @@ TEST(ParallelRuns, TwoShardsTogetherWriteTheFilesOfOneRun) {
     }
     EXPECT_EQ(shards, folderFiles(dir.file("whole")));
 }
+
+// Five energies times two biases: two groups of five cases that differ only in the electron
+// energy, each case ending after its own number of steps, with the scattering of `kind`.
+struct Scattering {
+    friend void PrintTo(const Scattering& s, std::ostream* out) { *out << s.name; }
+    const char* name;
+    int interaction;      // 0 phonons, 1 photons
+    double strength;      // of the well
+    double pulseWidthFs;  // 0: continuous
+};
+
+std::string groupsProject(const TempDir& dir, const Scattering& kind) {
+    Project p = doubleBarrierProject(0.1, 0.104);
+    p.voltStart = 0;
+    p.voltStep = 0.01;
+    p.voltStop = 0.01;
+    p.interaction = kind.interaction;
+    p.epStart = p.epStop = 0.0362 * units::kEvToJoules;
+    p.epStep = 0.001 * units::kEvToJoules;
+    p.pulseWidth = kind.pulseWidthFs;
+    p.pulseCenterStart = p.pulseCenterStop = 300;
+    p.pulseCenterStep = 1;
+    p.strengths[4] = RegionStrength{kind.strength, 1, kind.strength};
+    const std::string path = dir.file("groups.prj");
+    saveProject(p, path);
+    return path;
+}
+
+class CasesInLockstep : public ::testing::TestWithParam<Scattering> {};
+
+TEST_P(CasesInLockstep, WriteTheFilesOfOneCaseAtATimeOnAnyNumberOfWorkersAndLanes) {
+    TempDir dir;
+    const std::string project = groupsProject(dir, GetParam());
+    const CliOutcome alone =
+        runCli(runArgs(project, dir.file("alone"), {"--jobs", "1", "--lanes", "1"}));
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    const auto files = folderFiles(dir.file("alone"));
+    EXPECT_EQ(files.size(), 4u * (1 + 10 + 1));
+    // One worker with four lanes (a round of four and one, in each group); two workers with
+    // three; a range of cases that leaves a group of one.
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--jobs", "1", "--lanes", "4"},
+          std::vector<std::string>{"--jobs", "2", "--lanes", "3"}}) {
+        const std::string out = dir.file("lanes" + options[1] + options[3]);
+        const CliOutcome run = runCli(runArgs(project, out, options));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(folderFiles(out), files) << options[1] << " workers, " << options[3] << " lanes";
+    }
+    const CliOutcome part =
+        runCli(runArgs(project, dir.file("part"), {"--cases", "9-10", "--lanes", "4"}));
+    ASSERT_EQ(part.status, 0) << part.err;
+    for (const auto& [name, bytes] : folderFiles(dir.file("part"))) {
+        if (!name.ends_with(".csv")) {
+            EXPECT_EQ(bytes, files.at(name)) << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scattering, CasesInLockstep,
+                         ::testing::Values(Scattering{"none", 0, 0, 0},
+                                           Scattering{"phonons", 0, 0.05, 0},
+                                           Scattering{"photon_pulse", 1, 2, 40}));
 
 }  // namespace

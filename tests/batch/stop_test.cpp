@@ -23,9 +23,9 @@ std::string sixCaseProject(const TempDir& dir) {
 }
 
 std::vector<std::string> runArgs(const std::string& project, const std::string& out,
-                                 const std::string& jobs) {
-    return {"run",    project, "--out", out, "--quiet", "--charge", "6288:12288:2000:q",
-            "--jobs", jobs};
+                                 const std::string& jobs, const std::string& lanes = "4") {
+    return {"run",    project, "--out",   out,  "--quiet", "--charge", "6288:12288:2000:q",
+            "--jobs", jobs,    "--lanes", lanes};
 }
 
 CliOutcome runWithStop(const std::vector<std::string>& args, const StopCheck& stop) {
@@ -41,6 +41,42 @@ CliOutcome runWithStop(const std::vector<std::string>& args, const StopCheck& st
     return outcome;
 }
 
+// The cases of a stopped run of the six-case project: each data file is the whole run's, and the
+// message names exactly the cases without one (as ranges). Returns those, "3,5,6".
+std::string ExpectOnlyFinishedCasesKept(const CliOutcome& stopped, const std::string& out,
+                                        const std::map<std::string, std::string>& reference) {
+    const auto files = folderFiles(out);
+    std::string stillToRun;
+    for (int k = 1; k <= 6; ++k) {
+        const std::string name = "q" + std::to_string(k) + ".zel";
+        const auto file = files.find(name);
+        if (file == files.end()) {
+            stillToRun += (stillToRun.empty() ? "" : ",") + std::to_string(k);
+        } else {
+            EXPECT_EQ(file->second, reference.at(name)) << name;
+        }
+    }
+    const std::size_t at = stopped.err.find("still to run: cases ");
+    EXPECT_NE(at, std::string::npos) << stopped.err;
+    if (at == std::string::npos) {
+        return stillToRun;
+    }
+    std::string listed = stopped.err.substr(at + 20, stopped.err.find(" (", at) - at - 20);
+    std::string expanded;
+    std::istringstream ranges(listed);
+    std::string range;
+    while (std::getline(ranges, range, ',')) {
+        const int first = std::stoi(range);
+        const std::size_t dash = range.find('-');
+        const int last = dash == std::string::npos ? first : std::stoi(range.substr(dash + 1));
+        for (int k = first; k <= last; ++k) {
+            expanded += (expanded.empty() ? "" : ",") + std::to_string(k);
+        }
+    }
+    EXPECT_EQ(expanded, stillToRun) << stopped.err;
+    return stillToRun;
+}
+
 }  // namespace
 
 TEST(StoppedRuns, KeepTheFinishedCasesAndALaterRunCompletesTheSet) {
@@ -51,11 +87,12 @@ TEST(StoppedRuns, KeepTheFinishedCasesAndALaterRunCompletesTheSet) {
     const auto reference = folderFiles(dir.file("whole"));
     ASSERT_TRUE(reference.count("q6.zel") && reference.count("q-summary.csv"));
 
-    // One worker; the stop comes a few steps into case 3, after case 2's file is written.
+    // One worker, one case at a time; the stop comes a few steps into case 3, after case 2's
+    // file is written.
     const std::string out = dir.file("stopped");
     const std::filesystem::path second = std::filesystem::path(out) / "q2.zel";
     int stepsAfter = 0;
-    const CliOutcome stopped = runWithStop(runArgs(project, out, "1"), [&] {
+    const CliOutcome stopped = runWithStop(runArgs(project, out, "1", "1"), [&] {
         return std::filesystem::exists(second) && ++stepsAfter > 10;
     });
     EXPECT_EQ(stopped.status, 130);
@@ -111,32 +148,40 @@ TEST(StoppedWorkerThreads, NoFileHoldsACaseInPartWhateverTheWorkersWereDoing) {
     const CliOutcome stopped =
         runWithStop(runArgs(project, out, "3"), [&] { return ++steps > 900; });
     ASSERT_EQ(stopped.status, 130) << stopped.err;
-    const auto files = folderFiles(out);
-    std::string stillToRun;
-    for (int k = 1; k <= 6; ++k) {
-        const std::string name = "q" + std::to_string(k) + ".zel";
-        const auto file = files.find(name);
-        if (file == files.end()) {
-            stillToRun += (stillToRun.empty() ? "" : ",") + std::to_string(k);
-        } else {
-            EXPECT_EQ(file->second, reference.at(name)) << name;
-        }
+    EXPECT_FALSE(ExpectOnlyFinishedCasesKept(stopped, out, reference).empty());
+}
+
+TEST(StoppedRuns, CasesInLockstepKeepTheFinishedOnesAndALaterRunCompletesTheSet) {
+    TempDir dir;
+    const std::string project = sixCaseProject(dir);
+    const CliOutcome whole = runCli(runArgs(project, dir.file("whole"), "1", "1"));
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const auto reference = folderFiles(dir.file("whole"));
+
+    // One worker with four lanes; the stop comes a few steps after case 2's file is written,
+    // while other cases of the group are still running.
+    const std::string out = dir.file("stopped");
+    const std::filesystem::path second = std::filesystem::path(out) / "q2.zel";
+    int stepsAfter = 0;
+    const CliOutcome stopped = runWithStop(runArgs(project, out, "1", "4"), [&] {
+        return std::filesystem::exists(second) && ++stepsAfter > 10;
+    });
+    ASSERT_EQ(stopped.status, 130) << stopped.err;
+    const std::string stillToRun = ExpectOnlyFinishedCasesKept(stopped, out, reference);
+    ASSERT_FALSE(stillToRun.empty());
+    EXPECT_EQ(folderFiles(out).count("q2.zel"), 1u);
+    EXPECT_EQ(folderFiles(out).count("q-summary.csv"), 0u);
+
+    // The cases still to run, one shard each, complete the set.
+    std::istringstream rest(stillToRun);
+    std::string number;
+    while (std::getline(rest, number, ',')) {
+        const CliOutcome shard = runCli({"run", project, "--out", out, "--quiet", "--charge",
+                                         "6288:12288:2000:q", "--cases", number + "-" + number});
+        ASSERT_EQ(shard.status, 0) << shard.err;
     }
-    EXPECT_FALSE(stillToRun.empty());
-    // The message names exactly the cases without a file (as ranges).
-    const std::size_t at = stopped.err.find("still to run: cases ");
-    ASSERT_NE(at, std::string::npos) << stopped.err;
-    std::string listed = stopped.err.substr(at + 20, stopped.err.find(" (", at) - at - 20);
-    std::string expanded;
-    std::istringstream ranges(listed);
-    std::string range;
-    while (std::getline(ranges, range, ',')) {
-        const int first = std::stoi(range);
-        const std::size_t dash = range.find('-');
-        const int last = dash == std::string::npos ? first : std::stoi(range.substr(dash + 1));
-        for (int k = first; k <= last; ++k) {
-            expanded += (expanded.empty() ? "" : ",") + std::to_string(k);
-        }
-    }
-    EXPECT_EQ(expanded, stillToRun) << stopped.err;
+    auto files = folderFiles(out);
+    std::erase_if(files,
+                  [](const auto& f) { return f.first.find("-cases-") != std::string::npos; });
+    EXPECT_EQ(files, reference);
 }

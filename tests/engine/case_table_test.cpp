@@ -88,7 +88,7 @@ TEST(CaseTable, EnumeratedCasesEndWithTheLastValueTheLoopsVisit) {
     Project p;
     p.voltStart = 0;
     p.voltStep = 0.4;
-    p.voltStop = 1;  // the count rule says 4 values; the loop stops after 0, 0.4, 0.8
+    p.voltStop = 1;  // the count formula says 4 values; the loop stops after 0, 0.4, 0.8
     p.e1EStep = 1;
     p.epStep = 1;
     p.pulseCenterStep = 1;
@@ -96,7 +96,7 @@ TEST(CaseTable, EnumeratedCasesEndWithTheLastValueTheLoopsVisit) {
     run.strengthCombinations = 2;
     const auto cases = EnumerateCases(p, run);
     ASSERT_EQ(cases.size(), 6u);
-    EXPECT_EQ(SweepCount({0, 0.4, 1}), 4);
+    EXPECT_EQ(SweepCount({0, 0.4, 1}), 3) << "as many as the loop visits";
     EXPECT_DOUBLE_EQ(cases.back().volt, 0.8);
     EXPECT_EQ(cases.back().strengthIndex, 1);
     EXPECT_EQ(cases[1].volt, 0);
@@ -105,4 +105,25 @@ TEST(CaseTable, EnumeratedCasesEndWithTheLastValueTheLoopsVisit) {
     run.potentialCombinations = 100000;
     run.strengthCombinations = 1000;
     EXPECT_TRUE(EnumerateCases(p, run).empty());  // more than the limit
+}
+
+TEST(CaseTable, CountsAreTheValuesTheLoopVisitsInEitherDirection) {
+    const struct {
+        Sweep sweep;
+        int count;
+    } cases[] = {
+        {{0, -0.1, -0.5}, 6},  // falling: every value down to the stop
+        {{0, 0.2, 0.5}, 3},    // the formula's 4th value lies beyond stop + step / 2
+        {{0, 0.1, 0.3}, 4},    // rounding keeps 0.30000000000000004 inside
+        {{0.5, -0.2, 0}, 3},  {{0, 0, 1}, 1},  // no step: the start alone
+        {{0, 0.1, -1}, 1},                     // stop on the wrong side
+        {{0, -0.1, 1}, 1},
+    };
+    for (const auto& c : cases) {
+        int visited = 0;
+        ForEachSweepValue(c.sweep, [&](double) { return ++visited, true; });
+        EXPECT_EQ(SweepCount(c.sweep), c.count)
+            << c.sweep.start << ":" << c.sweep.step << ":" << c.sweep.stop;
+        EXPECT_EQ(visited, c.count);
+    }
 }

@@ -1,0 +1,291 @@
+#include "app/desktop/command_handlers.h"
+
+#include <QMdiArea>
+#include <QPageSetupDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/desktop/help_window.h"
+#include "app/desktop/main_frame.h"
+#include "app/desktop/view_bridge.h"
+#include "app/desktop/zel_app.h"
+#include "engine/graph_feed.h"
+#include "engine/project_report.h"
+#include "graphs/graph_file.h"
+#include "graphs/graph_kind.h"
+#include "graphs/view_electron.h"
+#include "setup/bias_resolution_defaults.h"
+#include "setup/interaction_setup.h"
+#include "setup/square_structure.h"
+#include "setup/structure_import.h"
+#include "setup/triangle_structure.h"
+#include "setup/wavepacket_setup.h"
+
+namespace {
+
+void NewGraphOfKind(CZelApp& app, int kind) {
+    app.run.graphRequest = kind;
+    GraphCommandContext commands = app.graphCommands();
+    NewGraph(commands, kind);
+}
+
+void Square(CZelApp& app, StructureKind kind, int regions) {
+    SetupContext context = app.setupContext();
+    BuildSquareStructure(context, kind, regions);
+}
+
+void SquareN(CZelApp& app, StructureKind kind) {
+    SetupContext context = app.setupContext();
+    BuildSquareStructureN(context, kind);
+}
+
+void Triangle(CZelApp& app, StructureKind kind, int rows) {
+    SetupContext context = app.setupContext();
+    BuildTriangleStructure(context, kind, rows);
+}
+
+void TriangleN(CZelApp& app, StructureKind kind) {
+    SetupContext context = app.setupContext();
+    BuildTriangleStructureN(context, kind);
+}
+
+template <void (*Command)(SetupContext&)>
+void Setup(CZelApp& app) {
+    SetupContext context = app.setupContext();
+    Command(context);
+}
+
+void RefreshShowingRefusal(CZelApp& app) {
+    app.showRefusal(RefreshEntireStructure(app.engine()));
+}
+
+}  // namespace
+
+void OnOpenProject(CZelApp& app) {
+    OpenProject(app.engine(), *app.ports().project, app.projectState);
+}
+
+void OnSaveProject(CZelApp& app) {
+    SaveProject(app.project, *app.ports().project, app.projectState);
+}
+
+void OnOpenSeries(CZelApp& app) {
+    GraphCommandContext commands = app.graphCommands();
+    OpenSeries(commands, app.run.drawEnabled, [&app] { RefreshShowingRefusal(app); });
+}
+
+void OnExit(CZelApp& app) {
+    app.mainFrame().close();
+}
+
+void OnNewProbability(CZelApp& app) {
+    NewGraphOfKind(app, kGraphDensity);
+}
+
+void OnNewCharge(CZelApp& app) {
+    NewGraphOfKind(app, kGraphCharge);
+}
+
+void OnNewCurrent(CZelApp& app) {
+    NewGraphOfKind(app, kGraphCurrent);
+}
+
+void OnNewEnergy(CZelApp& app) {
+    NewGraphOfKind(app, kGraphSpectrum);
+}
+
+void OnNewCentre(CZelApp& app) {
+    NewGraphOfKind(app, kGraphCentre);
+}
+
+void OnOpenGraph(CZelApp& app) {
+    GraphCommandContext commands = app.graphCommands();
+    OpenGraph(commands);
+}
+
+void OnCloseGraph(CZelApp& app) {
+    if (CZelDoc* doc = app.mainFrame().activeDocument()) {
+        app.closeGraph(*doc);
+    }
+}
+
+void OnCloseAllGraphs(CZelApp& app) {
+    GraphCommandContext commands = app.graphCommands();
+    CloseAllGraphs(commands, app.run.drawEnabled);
+}
+
+void OnSaveGraph(CZelApp& app) {
+    if (CZelDoc* doc = app.mainFrame().activeDocument()) {
+        WorkerHoldGuard held(app.run.gate);
+        SaveGraph(*doc, MakeGraphRunInfo(app.project, app.run), app.engine().feed.seriesFolder,
+                  *app.ports().graph);
+    }
+}
+
+void OnPrintGraph(CZelApp& app) {
+    CZelDoc* doc = app.mainFrame().activeDocument();
+    if (doc == nullptr) {
+        return;
+    }
+    StartPrintPreview(app.print);
+    QPrintPreviewDialog preview(&app.printer(), &app.mainFrame());
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&app, doc](QPrinter* printer) {
+                         QPainter painter(printer);
+                         PrintGraphPage(painter, printer->resolution(), *doc, app.viewRunInfo(),
+                                        app.print, *app.ports().graph);
+                     });
+    preview.exec();
+    FinishPrinting(app.print);
+}
+
+void OnPrintSetup(CZelApp& app) {
+    QPageSetupDialog dialog(&app.printer(), &app.mainFrame());
+    dialog.exec();
+}
+
+void OnSquareBarrier1(CZelApp& app) {
+    Square(app, StructureKind::Barrier, 5);
+}
+void OnSquareBarrier2(CZelApp& app) {
+    Square(app, StructureKind::Barrier, 7);
+}
+void OnSquareBarrier3(CZelApp& app) {
+    Square(app, StructureKind::Barrier, 9);
+}
+void OnSquareBarrierN(CZelApp& app) {
+    SquareN(app, StructureKind::Barrier);
+}
+void OnSquareWell1(CZelApp& app) {
+    Square(app, StructureKind::Well, 5);
+}
+void OnSquareWell2(CZelApp& app) {
+    Square(app, StructureKind::Well, 7);
+}
+void OnSquareWell3(CZelApp& app) {
+    Square(app, StructureKind::Well, 9);
+}
+void OnSquareWellN(CZelApp& app) {
+    SquareN(app, StructureKind::Well);
+}
+void OnTriangleBarrier1(CZelApp& app) {
+    Triangle(app, StructureKind::Barrier, 4);
+}
+void OnTriangleBarrier2(CZelApp& app) {
+    Triangle(app, StructureKind::Barrier, 7);
+}
+void OnTriangleBarrier3(CZelApp& app) {
+    Triangle(app, StructureKind::Barrier, 10);
+}
+void OnTriangleBarrierN(CZelApp& app) {
+    TriangleN(app, StructureKind::Barrier);
+}
+void OnTriangleWell1(CZelApp& app) {
+    Triangle(app, StructureKind::Well, 4);
+}
+void OnTriangleWell2(CZelApp& app) {
+    Triangle(app, StructureKind::Well, 7);
+}
+void OnTriangleWell3(CZelApp& app) {
+    Triangle(app, StructureKind::Well, 10);
+}
+void OnTriangleWellN(CZelApp& app) {
+    TriangleN(app, StructureKind::Well);
+}
+
+void OnImportFile(CZelApp& app) {
+    Setup<ImportStructureFile>(app);
+}
+void OnModifyStructure(CZelApp& app) {
+    Setup<ModifyQuantumStructure>(app);
+}
+void OnClearStructure(CZelApp& app) {
+    Setup<ClearStructure>(app);
+}
+void OnTraveling(CZelApp& app) {
+    Setup<SetTravelingPacket>(app);
+}
+void OnLocalized(CZelApp& app) {
+    Setup<SetLocalizedPacket>(app);
+}
+void OnElectron2Packet(CZelApp& app) {
+    Setup<SetElectron2Packet>(app);
+}
+void OnAppliedVoltage(CZelApp& app) {
+    Setup<SetAppliedVoltage>(app);
+}
+void OnPhonon(CZelApp& app) {
+    Setup<SetPhononInteraction>(app);
+}
+void OnPhoton(CZelApp& app) {
+    Setup<SetPhotonInteraction>(app);
+}
+void OnElectronInteraction(CZelApp& app) {
+    Setup<SetElectronInteraction>(app);
+}
+void OnResolution(CZelApp& app) {
+    Setup<SetResolution>(app);
+}
+void OnDefaultSettings(CZelApp& app) {
+    Setup<SetDefaultSettings>(app);
+}
+
+void OnRunCommand(CZelApp& app) {
+    // A structure or packet the engine cannot use is refused with its reason; nothing starts.
+    app.showRefusal(OnRun(app.engine()));
+}
+
+void OnQuitCommand(CZelApp& app) {
+    OnQuit(app.engine());
+}
+
+void OnToggleToolbar(CZelApp& app) {
+    QToolBar* bar = app.mainFrame().toolBar();
+    bar->setVisible(!bar->isVisibleTo(&app.mainFrame()));
+}
+
+void OnToggleStatusBar(CZelApp& app) {
+    QStatusBar* bar = app.mainFrame().statusBar();
+    bar->setVisible(!bar->isVisibleTo(&app.mainFrame()));
+}
+
+void OnViewElectron1(CZelApp& app) {
+    ViewElectron1(app.project);
+}
+
+void OnViewElectron2(CZelApp& app) {
+    ViewElectron2(app.project);
+}
+
+void OnEntireStructure(CZelApp& app) {
+    RefreshShowingRefusal(app);
+}
+
+void OnCascade(CZelApp& app) {
+    app.mainFrame().mdiArea()->cascadeSubWindows();
+}
+
+void OnTile(CZelApp& app) {
+    app.mainFrame().mdiArea()->tileSubWindows();
+}
+
+void OnHelpContents(CZelApp& app) {
+    app.helpWindow().showContents();
+}
+
+void OnProjectInformation(CZelApp& app) {
+    std::vector<std::string> lines;
+    {
+        // The worker changes the current case's values between steps: read them while it is
+        // parked.
+        WorkerHoldGuard held(app.run.gate);
+        lines = ProjectReportLines(app.project, app.run);
+    }
+    app.ports().boxes->projectReport(lines);
+}
+
+void OnAbout(CZelApp& app) {
+    app.ports().boxes->about();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+// The handlers of the command table: each hands over to the core command it names, with the
+// application's project, run state, documents and dialogs.
+
+class CZelApp;
+
+void OnOpenProject(CZelApp& app);
+void OnSaveProject(CZelApp& app);
+void OnOpenSeries(CZelApp& app);
+void OnExit(CZelApp& app);
+void OnNewProbability(CZelApp& app);
+void OnNewCharge(CZelApp& app);
+void OnNewCurrent(CZelApp& app);
+void OnNewEnergy(CZelApp& app);
+void OnNewCentre(CZelApp& app);
+void OnOpenGraph(CZelApp& app);
+void OnCloseGraph(CZelApp& app);
+void OnCloseAllGraphs(CZelApp& app);
+void OnSaveGraph(CZelApp& app);
+void OnPrintGraph(CZelApp& app);
+void OnPrintSetup(CZelApp& app);
+void OnSquareBarrier1(CZelApp& app);
+void OnSquareBarrier2(CZelApp& app);
+void OnSquareBarrier3(CZelApp& app);
+void OnSquareBarrierN(CZelApp& app);
+void OnSquareWell1(CZelApp& app);
+void OnSquareWell2(CZelApp& app);
+void OnSquareWell3(CZelApp& app);
+void OnSquareWellN(CZelApp& app);
+void OnTriangleBarrier1(CZelApp& app);
+void OnTriangleBarrier2(CZelApp& app);
+void OnTriangleBarrier3(CZelApp& app);
+void OnTriangleBarrierN(CZelApp& app);
+void OnTriangleWell1(CZelApp& app);
+void OnTriangleWell2(CZelApp& app);
+void OnTriangleWell3(CZelApp& app);
+void OnTriangleWellN(CZelApp& app);
+void OnImportFile(CZelApp& app);
+void OnModifyStructure(CZelApp& app);
+void OnClearStructure(CZelApp& app);
+void OnTraveling(CZelApp& app);
+void OnLocalized(CZelApp& app);
+void OnElectron2Packet(CZelApp& app);
+void OnAppliedVoltage(CZelApp& app);
+void OnPhonon(CZelApp& app);
+void OnPhoton(CZelApp& app);
+void OnElectronInteraction(CZelApp& app);
+void OnResolution(CZelApp& app);
+void OnDefaultSettings(CZelApp& app);
+void OnRunCommand(CZelApp& app);
+void OnQuitCommand(CZelApp& app);
+void OnToggleToolbar(CZelApp& app);
+void OnToggleStatusBar(CZelApp& app);
+void OnViewElectron1(CZelApp& app);
+void OnViewElectron2(CZelApp& app);
+void OnEntireStructure(CZelApp& app);
+void OnCascade(CZelApp& app);
+void OnTile(CZelApp& app);
+void OnHelpContents(CZelApp& app);
+void OnProjectInformation(CZelApp& app);
+void OnAbout(CZelApp& app);

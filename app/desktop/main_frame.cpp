@@ -1,0 +1,190 @@
+#include "app/desktop/main_frame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/desktop/child_frame.h"
+#include "app/desktop/command_table.h"
+#include "app/desktop/menu_layout.h"
+#include "app/desktop/program_icons.h"
+#include "app/desktop/zel_app.h"
+#include "app/desktop/zel_view.h"
+
+namespace {
+
+// How often the toolbar's enabled states follow the run state while nothing else asks.
+constexpr int kIdleUpdateMs = 200;
+
+void AddEntries(QMenu& menu, const std::vector<MenuEntry>& entries, const CMainFrame& frame) {
+    for (const MenuEntry& entry : entries) {
+        if (entry.title != nullptr) {
+            AddEntries(*menu.addMenu(entry.title), entry.items, frame);
+        } else if (entry.id == kSeparator) {
+            menu.addSeparator();
+        } else {
+            menu.addAction(frame.action(entry.id));
+        }
+    }
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CZelApp& app) : app_(app) {
+    setWindowIcon(ApplicationIcon());
+    mdi_ = new QMdiArea(this);
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi_);
+    makeActions();
+    makeToolBar();
+    // One pane: prompts and readouts replace the idle text while they show.
+    idleText_ = new QLabel("Zelmora", this);
+    statusBar()->addWidget(idleText_, 1);
+    showMenu(kMainMenu);
+    auto* idle = new QTimer(this);
+    connect(idle, &QTimer::timeout, this, [this] { updateCommands(); });
+    idle->start(kIdleUpdateMs);
+}
+
+void CMainFrame::makeActions() {
+    for (const CommandRow& row : CommandTable()) {
+        auto* act = new QAction(row.menuText, this);
+        act->setStatusTip(row.prompt);
+        act->setToolTip(*row.tooltip != '\0' ? row.tooltip : row.prompt);
+        act->setIcon(ToolbarIcon(row.id));
+        act->setIconVisibleInMenu(false);
+        act->setData(row.id);
+        const int id = row.id;
+        connect(act, &QAction::triggered, this, [this, id] { app_.runCommand(id); });
+        actions_[row.id] = act;
+    }
+    for (const int id : {kIdRun, kIdViewElectron1, kIdViewElectron2, kIdToolbar, kIdStatusBar}) {
+        actions_[id]->setCheckable(true);
+    }
+}
+
+void CMainFrame::makeToolBar() {
+    toolBar_ = addToolBar("Toolbar");
+    toolBar_->setObjectName("toolbar128");
+    toolBar_->setIconSize(QSize(kButtonWidth, kButtonHeight));
+    toolBar_->setMovable(true);
+    for (const int id : ToolbarButtons()) {
+        if (id == kSeparator) {
+            toolBar_->addSeparator();
+        } else {
+            toolBar_->addAction(actions_.at(id));
+        }
+    }
+}
+
+QAction* CMainFrame::action(int id) const {
+    const auto found = actions_.find(id);
+    return found != actions_.end() ? found->second : nullptr;
+}
+
+void CMainFrame::showMenu(int menu) {
+    if (menu == menuShown_) {
+        return;
+    }
+    menuShown_ = menu;
+    menuBar()->clear();
+    const std::vector<MenuEntry>& entries =
+        menu == kMainMenu ? MainMenu128() : GraphWindowMenu129();
+    for (const MenuEntry& top : entries) {
+        QMenu* sub = menuBar()->addMenu(top.title);
+        AddEntries(*sub, top.items, *this);
+        // The rules are evaluated whenever a menu opens.
+        connect(sub, &QMenu::aboutToShow, this, [this] { updateCommands(); });
+    }
+}
+
+void CMainFrame::chooseMenu() {
+    showMenu(windows_.empty() ? kMainMenu : kGraphWindowMenu);
+}
+
+void CMainFrame::updateCommands() {
+    for (const CommandRow& row : CommandTable()) {
+        const CommandState state = row.rule(app_.project, app_.run);
+        QAction* act = actions_.at(row.id);
+        act->setEnabled(state.enabled);
+        if (act->isCheckable()) {
+            act->setChecked(state.checked);
+        }
+    }
+    // The framework's own check marks: whether the bars show.
+    actions_.at(kIdToolbar)->setChecked(toolBar_->isVisibleTo(this));
+    actions_.at(kIdStatusBar)->setChecked(statusBar()->isVisibleTo(this));
+}
+
+void CMainFrame::showStatusText(const std::string& text) {
+    statusBar()->showMessage(QString::fromStdString(text));
+}
+
+QString CMainFrame::statusText() const {
+    const QString message = statusBar()->currentMessage();
+    return message.isEmpty() ? idleText_->text() : message;
+}
+
+CChildFrame& CMainFrame::addGraphWindow(CZelDoc& doc) {
+    auto* frame = new CChildFrame(app_, doc);
+    mdi_->addSubWindow(frame);
+    frame->resize(520, 360);
+    frame->show();
+    windows_[&doc] = frame;
+    chooseMenu();
+    return *frame;
+}
+
+void CMainFrame::removeGraphWindow(CZelDoc& doc) {
+    const auto found = windows_.find(&doc);
+    if (found == windows_.end()) {
+        return;
+    }
+    CChildFrame* frame = found->second;
+    windows_.erase(found);
+    mdi_->removeSubWindow(frame);
+    frame->closeForDocument();
+    chooseMenu();
+}
+
+std::vector<CChildFrame*> CMainFrame::graphWindows() const {
+    std::vector<CChildFrame*> frames;
+    for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        for (const auto& [doc, frame] : windows_) {
+            if (frame == sub) {
+                frames.push_back(frame);
+            }
+        }
+    }
+    return frames;
+}
+
+CZelDoc* CMainFrame::activeDocument() const {
+    if (auto* current = dynamic_cast<CChildFrame*>(mdi_->currentSubWindow())) {
+        if (CZelDoc* doc = current->document()) {
+            return doc;
+        }
+    }
+    const std::vector<CChildFrame*> frames = graphWindows();
+    return frames.empty() ? nullptr : frames.back()->document();
+}
+
+void CMainFrame::repaintViews() {
+    for (const auto& [doc, frame] : windows_) {
+        frame->view().update();
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (app_.queryClose()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// Where the commands of the table appear: menu 128 (no graph window open), menu 129 (a graph
+// window open) and the toolbar, in their order.
+
+#include <vector>
+
+inline constexpr int kSeparator = 0;
+
+// A command (id > 0), a separator (kSeparator) or a submenu (title with its items).
+struct MenuEntry {
+    int id = kSeparator;
+    const char* title = nullptr;  // submenus only
+    std::vector<MenuEntry> items;
+};
+
+// The top-level menus of a menu bar: each a submenu entry.
+const std::vector<MenuEntry>& MainMenu128();
+const std::vector<MenuEntry>& GraphWindowMenu129();
+// Toolbar 128: command ids, kSeparator between groups.
+const std::vector<int>& ToolbarButtons();

@@ -1,0 +1,14 @@
+#pragma once
+
+// The program's pictures, drawn in code: the application and document icons and the toolbar
+// buttons (16 × 17 pixels).
+
+#include <QIcon>
+
+inline constexpr int kButtonWidth = 16;
+inline constexpr int kButtonHeight = 17;
+
+QIcon ApplicationIcon();
+QIcon DocumentIcon();
+// The button picture of a toolbar command; a null icon for a command without one.
+QIcon ToolbarIcon(int commandId);

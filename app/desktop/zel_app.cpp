@@ -1,0 +1,141 @@
+#include "app/desktop/zel_app.h"
+
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QScreen>
+
+#include "app/desktop/command_table.h"
+#include "app/desktop/help_window.h"
+#include "app/desktop/main_frame.h"
+#include "app/desktop/repaint_notifier.h"
+#include "engine/graph_feed.h"
+#include "setup/setup_commands.h"
+
+CZelApp::CZelApp(PortsFactory makePorts)
+    : makePorts_(std::move(makePorts)), settings_(kProfileKey, "Zelmora") {}
+
+CZelApp::~CZelApp() {
+    exitInstance();
+    // The windows go before the documents they show.
+    frame_.reset();
+    help_.reset();
+}
+
+bool CZelApp::InitInstance(const std::string& commandLine) {
+    frame_ = std::make_unique<CMainFrame>(*this);
+    ports_ = makePorts_(frame_.get());
+    if (ports_.graph == nullptr || ports_.setup == nullptr || ports_.project == nullptr ||
+        ports_.boxes == nullptr) {
+        return false;
+    }
+    notifier_ = std::make_unique<RepaintNotifier>([this] { frame_->repaintViews(); });
+    engine_ = std::make_unique<EngineContext>(project, run, documents, *ports_.graph);
+    engine_->listener.windows = this;
+    // The worker asks for repaints through the notifier, never touching a widget.
+    RepaintNotifier* notifier = notifier_.get();
+    engine_->feed.redraw = [notifier](const CZelDoc&) { notifier->request(); };
+    run.drawEnabled = 1;
+
+    frame_->restoreState(settings_.value("mainWindow/state").toByteArray());
+    OpenProject(*engine_, *ports_.project, projectState, commandLine);
+    frame_->setWindowTitle(QString::fromStdString(projectState.caption));
+    frame_->updateCommands();
+    // Without a window manager (a bare X server) maximising does nothing: start at the screen's
+    // size.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        frame_->setGeometry(screen->availableGeometry());
+    }
+    frame_->showMaximized();
+    ports_.boxes->welcome();
+    return true;
+}
+
+void CZelApp::runCommand(int id) {
+    const CommandRow* row = FindCommand(id);
+    if (row == nullptr || engine_ == nullptr) {
+        return;
+    }
+    // A command reaches here only when its rule allows it (a disabled action does not fire);
+    // the rule is asked again since a stale toolbar state may have let it through.
+    if (!row->rule(project, run).enabled) {
+        return;
+    }
+    row->handler(*this);
+    if (frame_ != nullptr) {
+        frame_->setWindowTitle(QString::fromStdString(projectState.caption));
+        frame_->updateCommands();
+    }
+}
+
+bool CZelApp::queryClose() {
+    if (exited_) {
+        return true;
+    }
+    if (!CloseMainWindow(project, *ports_.project, projectState)) {
+        return false;
+    }
+    frame_->setWindowTitle(QString::fromStdString(projectState.caption));
+    settings_.setValue("mainWindow/state", frame_->saveState());
+    exitInstance();
+    return true;
+}
+
+void CZelApp::exitInstance() {
+    if (exited_ || engine_ == nullptr) {
+        return;
+    }
+    exited_ = true;
+    ExitCalculation(*engine_);
+}
+
+void CZelApp::closeGraph(CZelDoc& doc) {
+    CloseGraph(documents, engine_->hold, doc);
+}
+
+void CZelApp::showRefusal(const EngineStatus& status) {
+    if (!status) {
+        ports_.graph->message(status.message);
+    }
+}
+
+ViewRunInfo CZelApp::viewRunInfo() const {
+    ViewRunInfo info;
+    info.dz = project.dz;
+    info.dt = project.dt;
+    info.steps = MakeGraphRunInfo(project, run).elapsedSteps;
+    info.msPerStep = run.msPerStep;
+    info.stopped = run.stopped == 1;
+    return info;
+}
+
+SetupContext CZelApp::setupContext() {
+    return SetupCommands(*engine_, *ports_.setup);
+}
+
+GraphCommandContext CZelApp::graphCommands() {
+    return GraphCommands(*engine_);
+}
+
+QPrinter& CZelApp::printer() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    return *printer_;
+}
+
+HelpWindow& CZelApp::helpWindow() {
+    if (!help_) {
+        help_ = std::make_unique<HelpWindow>();
+    }
+    return *help_;
+}
+
+void CZelApp::documentCreated(CZelDoc& doc) {
+    frame_->addGraphWindow(doc);
+}
+
+void CZelApp::documentClosing(CZelDoc& doc) {
+    frame_->removeGraphWindow(doc);
+}
+
+void CZelApp::documentClosed() {}

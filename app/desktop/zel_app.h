@@ -1,0 +1,87 @@
+#pragma once
+
+// The application object: owns the one project, run state, document list, run control and print
+// state of the program, the main window and the ports through which the commands ask the user.
+// Start-up, the commands' dispatch and exit go through it.
+
+#include <QSettings>
+#include <memory>
+#include <string>
+
+#include "app/desktop/desktop_ports.h"
+#include "engine/calculation.h"
+#include "graphs/document_list.h"
+#include "graphs/graph_commands.h"
+#include "setup/project_commands.h"
+#include "setup/setup_context.h"
+#include "views/print_page.h"
+#include "views/view_run_info.h"
+
+class CMainFrame;
+class HelpWindow;
+class QPrinter;
+class RepaintNotifier;
+
+inline constexpr const char* kProfileKey = "Zelmora Application";
+
+class CZelApp : public DocumentListener {
+  public:
+    explicit CZelApp(PortsFactory makePorts);
+    ~CZelApp() override;
+    CZelApp(const CZelApp&) = delete;
+    CZelApp& operator=(const CZelApp&) = delete;
+
+    // Start-up: the main window, Open Project's start-up run with `commandLine` (the project to
+    // read, "" for none), the window shown maximised and the welcome box. Returns false when the
+    // program cannot start.
+    bool InitInstance(const std::string& commandLine);
+
+    // Runs the handler of a command of the table, then brings caption and commands up to date.
+    void runCommand(int id);
+
+    // The main window is closing: the save question; true when it may close, having ended the
+    // calculation.
+    bool queryClose();
+
+    // Closes one graph document (the close box of its window, "C&lose Graph").
+    void closeGraph(CZelDoc& doc);
+    // Shows a refusal of the engine as a message; nothing when `status` is ok.
+    void showRefusal(const EngineStatus& status);
+
+    // The run values a drawing reads, taken now.
+    ViewRunInfo viewRunInfo() const;
+
+    EngineContext& engine() { return *engine_; }
+    CMainFrame& mainFrame() { return *frame_; }
+    DesktopPorts& ports() { return ports_; }
+    SetupContext setupContext();
+    GraphCommandContext graphCommands();
+    RepaintNotifier& notifier() { return *notifier_; }
+    QPrinter& printer();
+    HelpWindow& helpWindow();
+    QSettings& settings() { return settings_; }
+
+    // DocumentListener: a document's window comes and goes with it.
+    void documentCreated(CZelDoc& doc) override;
+    void documentClosing(CZelDoc& doc) override;
+    void documentClosed() override;
+
+    Project project;
+    RunState run;
+    DocumentList documents;
+    PrintState print;
+    ProjectCommandState projectState;
+
+  private:
+    void exitInstance();
+
+    PortsFactory makePorts_;
+    QSettings settings_;
+    DesktopPorts ports_;
+    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<RepaintNotifier> notifier_;
+    std::unique_ptr<EngineContext> engine_;
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<HelpWindow> help_;
+    bool exited_ = false;
+};

@@ -1,0 +1,239 @@
+#include "batch/transmission_command.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "batch/session.h"
+#include "batch/transmission_files.h"
+#include "engine/case_table.h"
+#include "engine/grid.h"
+#include "engine/transmission.h"
+#include "model/number_text.h"
+#include "model/text_file.h"
+#include "model/units.h"
+
+namespace {
+
+// The most energies of one curve, and of all curves together.
+constexpr int kMaxPoints = 1'000'000;
+constexpr long long kMaxRows = 10'000'000;
+constexpr int kDefaultPoints = 1000;
+
+struct EnergyRange {
+    double fromEv = 0;
+    double toEv = 0;
+    int points = kDefaultPoints;
+};
+
+int fail(std::ostream& err, const std::string& message) {
+    err << "zelmora-cli: " << message << "\n";
+    return 1;
+}
+
+// The range asked for, or the project's energy sweep (0 to twice the energy when the sweep has
+// a single value). Checked against the band of the lattice.
+bool chooseRange(const CliTransmission& o, const Project& p, double bandTopEv, EnergyRange& range,
+                 std::string& error) {
+    if (o.fromEv) {
+        range = {*o.fromEv, *o.toEv, *o.points};
+    } else {
+        const double a = p.e1EStart * units::kJoulesToEv;
+        const double b = p.e1EStop * units::kJoulesToEv;
+        range.fromEv = std::min(a, b);
+        range.toEv = std::max(a, b);
+        if (range.toEv == range.fromEv) {
+            range.fromEv = 0;
+            range.toEv = 2 * a;
+        }
+        if (!(range.toEv > 0)) {
+            error = "the project's packet energy is 0; give the range with --energy FROM:TO:POINTS";
+            return false;
+        }
+    }
+    if (range.points < 1 || range.points > kMaxPoints) {
+        error = "--energy: POINTS must be from 1 to " + formatInt(kMaxPoints);
+        return false;
+    }
+    if (range.fromEv < 0) {
+        error = "--energy: energies must not be negative";
+        return false;
+    }
+    if (range.points > 1 ? !(range.toEv > range.fromEv) : range.toEv != range.fromEv) {
+        error = "--energy: TO must lie above FROM (or equal it with 1 point)";
+        return false;
+    }
+    if (!(range.toEv < bandTopEv)) {
+        error = "--energy: at this spatial resolution waves travel only below " +
+                formatReal(bandTopEv) + " eV";
+        return false;
+    }
+    return true;
+}
+
+double energyAt(const EnergyRange& r, int k) {
+    if (r.points == 1 || k == r.points - 1) {
+        return k == 0 ? r.fromEv : r.toEv;
+    }
+    return r.fromEv + k * (r.toEv - r.fromEv) / (r.points - 1);
+}
+
+// Whether some inner region's strength sweep reaches a value other than 0.
+bool anyStrength(const Project& p) {
+    for (int r = 2; r < p.regionCount; ++r) {
+        if (p.strengths[r].start != 0 || p.strengths[r].stop != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void noteLeftOut(const Project& p, std::ostream& err) {
+    std::vector<std::string> left;
+    if ((p.interaction == 0 || p.interaction == 1) && anyStrength(p)) {
+        left.emplace_back(p.interaction == 0 ? "the phonons" : "the photons");
+    }
+    if (p.problem == 1) {
+        left.emplace_back("the second electron");
+    }
+    if (!left.empty()) {
+        err << "zelmora-cli: note: the stationary problem is computed without " << left[0]
+            << (left.size() > 1 ? " and " + left[1] : "") << "\n";
+    }
+}
+
+bool write(const std::string& path, const std::string& text, std::ostream& out,
+           std::string& error) {
+    if (!writeTextFileAtomically(path, text)) {
+        error = path + ": cannot write this file";
+        return false;
+    }
+    out << "wrote " << path << "\n";
+    return true;
+}
+
+IncidentSide sideOf(const Project& p) {
+    return p.e1Dir == 1 ? IncidentSide::Right : IncidentSide::Left;
+}
+
+}  // namespace
+
+int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostream& err) {
+    std::string error;
+    ProjectSource source;
+    if (!ReadProjectSource(o.project, source, error)) {
+        return fail(err, error);
+    }
+    Session s(source, "");
+    if (!OpenSession(s, error)) {
+        return fail(err, error);
+    }
+    Project& p = s.project;
+    RunState& run = s.run;
+    if (o.packet && p.e1Kind != 0) {
+        return fail(err,
+                    "--packet needs a travelling packet; electron 1 of this project is localized");
+    }
+    noteLeftOut(p, err);
+
+    const IncidentSide side = sideOf(p);
+    const double bandTopEv = BandTopPacketEnergy(LatticeOfCase(p, run, side)) * units::kJoulesToEv;
+    EnergyRange range;
+    if (!chooseRange(o, p, bandTopEv, range, error)) {
+        return fail(err, error);
+    }
+
+    // The combinations that change the potential: bias (outer), then region potentials.
+    const Sweep biasSweep = RealSweeps(p)[kBiasSweep];
+    const long long curves =
+        static_cast<long long>(SweepCount(biasSweep)) * run.potentialCombinations;
+    if (curves * range.points > kMaxRows) {
+        return fail(err, "the bias and potential sweeps make " + formatInt(curves) +
+                             " curves; with " + formatInt(range.points) +
+                             " points that is more than " + formatInt(kMaxRows) + " rows");
+    }
+    std::vector<double> biases;
+    ForEachSweepValue(biasSweep, [&](double v) {
+        biases.push_back(v);
+        return true;
+    });
+
+    std::vector<CurveRow> rows;
+    rows.reserve(static_cast<std::size_t>(curves * range.points));
+    std::vector<LevelRow> levels;
+    int withoutWidth = 0;
+    for (const double volt : biases) {
+        for (int combination = 0; combination < run.potentialCombinations; ++combination) {
+            run.volt = volt;
+            run.potentialIndex = combination;
+            run.strengthIndex = 0;
+            if (EngineStatus status = BuildPotential(p, run); !status) {
+                return fail(err, status.message);
+            }
+            const StationaryLattice lattice = LatticeOfCase(p, run, side);
+            for (int k = 0; k < range.points; ++k) {
+                const double ev = energyAt(range, k);
+                const Scattering sc = ScatterAt(lattice, ev * units::kEvToJoules);
+                rows.push_back({ev, volt, combination, sc.transmission, sc.reflection});
+            }
+            if (o.levels) {
+                int missing = 0;
+                for (const ResonanceLevel& level :
+                     FindLevels(lattice, range.fromEv * units::kEvToJoules,
+                                range.toEv * units::kEvToJoules, range.points, &missing)) {
+                    const double widthEv = level.width * units::kJoulesToEv;
+                    levels.push_back(
+                        {volt, combination, level.energy * units::kJoulesToEv, widthEv,
+                         constants::kHbar / level.width * units::kSecondsToFemtosecondsExact,
+                         level.peakTransmission});
+                }
+                withoutWidth += missing;
+            }
+        }
+    }
+
+    const std::string curvePath = o.out.empty() ? DefaultCurvePath(o.project) : o.out;
+    if (!write(curvePath, CurveText(rows), out, error)) {
+        return fail(err, error);
+    }
+    if (o.levels) {
+        if (!write(BesideCurve(curvePath, o.project, "-levels.csv"), LevelsText(levels), out,
+                   error)) {
+            return fail(err, error);
+        }
+        out << "quasi-bound levels (energy of the peak; width and lifetime of the state):\n";
+        if (levels.empty()) {
+            out << "  no peak of T with a half-maximum width in the range\n";
+        } else {
+            out << LevelsTable(levels);
+        }
+        if (withoutWidth > 0) {
+            out << "  (" << withoutWidth
+                << " peak(s) whose valleys stay above half their height are not listed)\n";
+        }
+    }
+    if (o.packet) {
+        FillCaseWeights(p, run);
+        const std::vector<CaseValues> cases = EnumerateCases(p, run);
+        if (cases.empty()) {
+            return fail(err, "the sweeps make more than " + formatInt(kMaxCases) + " cases");
+        }
+        std::vector<PacketRow> packetRows;
+        for (const CaseValues& c : cases) {
+            ApplyCaseValues(c, run);
+            const int number = ComputeCaseIndex(p, run);
+            if (EngineStatus status = BuildPotential(p, run); !status) {
+                return fail(err, status.message);
+            }
+            const StationaryLattice lattice = LatticeOfCase(p, run, side);
+            packetRows.push_back({number, run.energy * units::kJoulesToEv, run.volt,
+                                  run.ep * units::kJoulesToEv, run.pulseCenter, run.potentialIndex,
+                                  run.strengthIndex,
+                                  PacketTransmission(lattice, run.energy, p.e1Width, p.dz)});
+        }
+        if (!write(BesideCurve(curvePath, o.project, "-packet.csv"), PacketText(packetRows), out,
+                   error)) {
+            return fail(err, error);
+        }
+    }
+    return 0;
+}

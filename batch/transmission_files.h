@@ -1,0 +1,57 @@
+#pragma once
+
+// The three files of `zelmora-cli transmission`: the curves T(E), R(E), the levels, and the
+// packet-averaged transmission of every case. Numbers have ten significant digits; the text has
+// LF line ends and the writer makes them CR LF.
+
+#include <string>
+#include <vector>
+
+inline constexpr const char* kTransmissionHeader =
+    "energy_eV,bias_V,potential_index,transmission,reflection";
+inline constexpr const char* kLevelsHeader =
+    "bias_V,potential_index,energy_eV,width_eV,lifetime_fs,peak_transmission";
+inline constexpr const char* kPacketHeader =
+    "case,energy_eV,bias_V,boson_energy_eV,pulse_center_fs,potential_index,strength_index,"
+    "packet_transmission";
+
+struct CurveRow {
+    double energyEv = 0;
+    double biasV = 0;
+    int potentialIndex = 0;
+    double transmission = 0;
+    double reflection = 0;
+};
+
+struct LevelRow {
+    double biasV = 0;
+    int potentialIndex = 0;
+    double energyEv = 0;
+    double widthEv = 0;
+    double lifetimeFs = 0;
+    double peakTransmission = 0;
+};
+
+struct PacketRow {
+    int caseNumber = 0;
+    double energyEv = 0;
+    double biasV = 0;
+    double bosonEnergyEv = 0;
+    double pulseCenterFs = 0;
+    int potentialIndex = 0;
+    int strengthIndex = 0;
+    double packetTransmission = 0;
+};
+
+std::string CurveText(const std::vector<CurveRow>& rows);
+std::string LevelsText(const std::vector<LevelRow>& rows);
+std::string PacketText(const std::vector<PacketRow>& rows);
+
+// The levels as a short aligned table for the terminal.
+std::string LevelsTable(const std::vector<LevelRow>& rows);
+
+// PROJECT-transmission.csv next to the project, and the levels and packet files
+// (PROJECT-levels.csv, PROJECT-packet.csv) in the folder of the curve file.
+std::string DefaultCurvePath(const std::string& projectPath);
+std::string BesideCurve(const std::string& curvePath, const std::string& projectPath,
+                        const std::string& suffix);

@@ -1,0 +1,913 @@
+#include "engine/lane_step.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/crank_nicolson.h"
+#include "engine/run_state.h"
+
+// Every loop over lanes below applies to each lane the operations of a one-lane step in the same
+// order; the lanes only share the factors they read. Loops over `l < L` are unrolled so that the
+// carried values of all lanes stay in registers.
+
+namespace {
+
+using Complex = std::complex<double>;
+
+// Plain complex arithmetic: the operands are finite, so the library's NaN recovery is not needed.
+inline Complex mul(Complex a, Complex b) {
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+// a + b c
+inline Complex mulAdd(Complex a, Complex b, Complex c) {
+    return {a.real() + b.real() * c.real() - b.imag() * c.imag(),
+            a.imag() + b.real() * c.imag() + b.imag() * c.real()};
+}
+inline Complex reciprocal(Complex a) {
+    const double q = 1.0 / (a.real() * a.real() + a.imag() * a.imag());
+    return {a.real() * q, -a.imag() * q};
+}
+inline double norm2(Complex a) {
+    return a.real() * a.real() + a.imag() * a.imag();
+}
+
+// (iλ − d) ψ − bLeft ψLeft − bRight ψRight: one row of the right-hand side.
+inline Complex rhsRow(double lambda, double d, Complex psi, double bLeft, Complex psiLeft,
+                      double bRight, Complex psiRight) {
+    return {
+        -d * psi.real() - lambda * psi.imag() - bLeft * psiLeft.real() - bRight * psiRight.real(),
+        -d * psi.imag() + lambda * psi.real() - bLeft * psiLeft.imag() - bRight * psiRight.imag()};
+}
+
+// Flattened index of point i, channel c.
+inline int at(int i, int c) {
+    return 3 * (i - 1) + c + 1;
+}
+
+// Channel 0 alone, the whole grid as one tridiagonal system with the factors of the case.
+// sums[l] receives Σ |x|² of lane l.
+template <int L>
+void stepChannelZero(const RunState& run, const LaneAmplitudes* lanes, double* sums) {
+    const SolverStorage& solver = run.solver;
+    const int n = run.gridPoints;
+    const int iE = run.transportLast;
+    const double lambda = solver.lambda;
+    const double* b = solver.link.data();
+    const double* d = solver.diagonal.data();
+    const Complex* inversePivot = solver.inversePivot.data();
+    const Complex* chain = solver.chainFactor.data();
+    const Complex* back = solver.backFactor.data();
+    Complex* psi[L];
+    Complex* y[L];
+    for (int l = 0; l < L; ++l) {
+        psi[l] = lanes[l].psi;
+        y[l] = lanes[l].work;
+    }
+    const Complex zero{0, 0};
+
+    // Forward sweeps: left chain 1..iE − 1 rightwards, right chain N..iE + 1 leftwards.
+    const int leftCount = iE - 1;
+    const int rightCount = n - iE;
+    const int common = leftCount < rightCount ? leftCount : rightCount;
+    Complex yLeft[L];
+    Complex yRight[L];
+#pragma GCC unroll 8
+    for (int l = 0; l < L; ++l) {
+        const Complex* p = psi[l];
+        yLeft[l] =
+            mul(rhsRow(lambda, d[1], p[at(1, 0)], b[0], zero, b[1], p[at(2, 0)]), inversePivot[1]);
+        y[l][at(1, 0)] = yLeft[l];
+        yRight[l] = mul(rhsRow(lambda, d[n], p[at(n, 0)], b[n - 1], p[at(n - 1, 0)], b[n], zero),
+                        inversePivot[n]);
+        y[l][at(n, 0)] = yRight[l];
+    }
+    for (int k = 1; k < common; ++k) {
+        const int i = 1 + k;
+        const int m = n - k;
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            const Complex* p = psi[l];
+            const Complex rLeft =
+                rhsRow(lambda, d[i], p[at(i, 0)], b[i - 1], p[at(i - 1, 0)], b[i], p[at(i + 1, 0)]);
+            const Complex rRight =
+                rhsRow(lambda, d[m], p[at(m, 0)], b[m - 1], p[at(m - 1, 0)], b[m], p[at(m + 1, 0)]);
+            yLeft[l] = mulAdd(mul(rLeft, inversePivot[i]), chain[i], yLeft[l]);
+            yRight[l] = mulAdd(mul(rRight, inversePivot[m]), chain[m], yRight[l]);
+            y[l][at(i, 0)] = yLeft[l];
+            y[l][at(m, 0)] = yRight[l];
+        }
+    }
+    for (int i = 1 + (common > 0 ? common : 1); i <= leftCount; ++i) {
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            const Complex* p = psi[l];
+            const Complex r =
+                rhsRow(lambda, d[i], p[at(i, 0)], b[i - 1], p[at(i - 1, 0)], b[i], p[at(i + 1, 0)]);
+            yLeft[l] = mulAdd(mul(r, inversePivot[i]), chain[i], yLeft[l]);
+            y[l][at(i, 0)] = yLeft[l];
+        }
+    }
+    for (int m = n - (common > 0 ? common : 1); m > iE; --m) {
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            const Complex* p = psi[l];
+            const Complex r =
+                rhsRow(lambda, d[m], p[at(m, 0)], b[m - 1], p[at(m - 1, 0)], b[m], p[at(m + 1, 0)]);
+            yRight[l] = mulAdd(mul(r, inversePivot[m]), chain[m], yRight[l]);
+            y[l][at(m, 0)] = yRight[l];
+        }
+    }
+
+    // The meeting point iE, then back substitution outwards from it, both chains interleaved;
+    // the norm on the way.
+    Complex xLeft[L];
+    Complex xRight[L];
+    double sumLeft[L];
+    double sumRight[L];
+#pragma GCC unroll 8
+    for (int l = 0; l < L; ++l) {
+        Complex* p = psi[l];
+        const Complex rMeet = rhsRow(lambda, d[iE], p[at(iE, 0)], b[iE - 1], p[at(iE - 1, 0)],
+                                     b[iE], p[at(iE + 1, 0)]);
+        const Complex xMeet =
+            mul(Complex{rMeet.real() - b[iE - 1] * yLeft[l].real() - b[iE] * yRight[l].real(),
+                        rMeet.imag() - b[iE - 1] * yLeft[l].imag() - b[iE] * yRight[l].imag()},
+                inversePivot[iE]);
+        p[at(iE, 0)] = xMeet;
+        sumLeft[l] = norm2(xMeet);
+        sumRight[l] = 0;
+        xLeft[l] = xMeet;
+        xRight[l] = xMeet;
+    }
+    for (int k = 0; k < common; ++k) {
+        const int i = iE - 1 - k;
+        const int m = iE + 1 + k;
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            xLeft[l] = mulAdd(y[l][at(i, 0)], back[i], xLeft[l]);
+            xRight[l] = mulAdd(y[l][at(m, 0)], back[m], xRight[l]);
+            psi[l][at(i, 0)] = xLeft[l];
+            psi[l][at(m, 0)] = xRight[l];
+            sumLeft[l] += norm2(xLeft[l]);
+            sumRight[l] += norm2(xRight[l]);
+        }
+    }
+    for (int i = iE - 1 - common; i >= 1; --i) {
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            xLeft[l] = mulAdd(y[l][at(i, 0)], back[i], xLeft[l]);
+            psi[l][at(i, 0)] = xLeft[l];
+            sumLeft[l] += norm2(xLeft[l]);
+        }
+    }
+    for (int m = iE + 1 + common; m <= n; ++m) {
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            xRight[l] = mulAdd(y[l][at(m, 0)], back[m], xRight[l]);
+            psi[l][at(m, 0)] = xRight[l];
+            sumRight[l] += norm2(xRight[l]);
+        }
+    }
+    for (int l = 0; l < L; ++l) {
+        sums[l] = sumLeft[l] + sumRight[l];
+    }
+}
+
+// Channel 0 of W lanes with the lanes across the elements of vectors of W doubles: the real parts
+// of all lanes in one vector, the imaginary parts in another. Each element goes through exactly
+// the operations stepChannelZero gives its lane.
+template <int W>
+struct LaneVectorOf;
+template <>
+struct LaneVectorOf<2> {
+    using type = double __attribute__((vector_size(16)));
+};
+template <>
+struct LaneVectorOf<4> {
+    using type = double __attribute__((vector_size(32)));
+};
+template <int W>
+using LaneVector = typename LaneVectorOf<W>::type;
+
+template <int W>
+struct LaneComplex {
+    LaneVector<W> re;
+    LaneVector<W> im;
+};
+
+template <int W>
+inline LaneComplex<W> gather(Complex* const* psi, int k) {
+    LaneComplex<W> v;
+    for (int l = 0; l < W; ++l) {
+        v.re[l] = psi[l][k].real();
+        v.im[l] = psi[l][k].imag();
+    }
+    return v;
+}
+
+template <int W>
+inline void scatter(Complex* const* to, int k, const LaneComplex<W>& v) {
+    for (int l = 0; l < W; ++l) {
+        to[l][k] = Complex{v.re[l], v.im[l]};
+    }
+}
+
+// rhsRow of every lane.
+template <int W>
+inline LaneComplex<W> rhsRows(double lambda, double d, const LaneComplex<W>& psi, double bLeft,
+                              const LaneComplex<W>& left, double bRight,
+                              const LaneComplex<W>& right) {
+    return {-d * psi.re - lambda * psi.im - bLeft * left.re - bRight * right.re,
+            -d * psi.im + lambda * psi.re - bLeft * left.im - bRight * right.im};
+}
+
+// mul(a, b) with b the same for every lane.
+template <int W>
+inline LaneComplex<W> mulShared(const LaneComplex<W>& a, Complex b) {
+    return {a.re * b.real() - a.im * b.imag(), a.re * b.imag() + a.im * b.real()};
+}
+
+// mulAdd(a, b, c) with b the same for every lane.
+template <int W>
+inline LaneComplex<W> mulAddShared(const LaneComplex<W>& a, Complex b, const LaneComplex<W>& c) {
+    return {a.re + b.real() * c.re - b.imag() * c.im, a.im + b.real() * c.im + b.imag() * c.re};
+}
+
+// sum += norm2(a), lane by lane.
+template <int W>
+inline void addNorms(LaneVector<W>& sum, const LaneComplex<W>& a) {
+    sum += a.re * a.re + a.im * a.im;
+}
+
+template <int W>
+[[gnu::always_inline]] inline void stepChannelZeroAcross(const RunState& run,
+                                                         const LaneAmplitudes* lanes,
+                                                         double* sums) {
+    const SolverStorage& solver = run.solver;
+    const int n = run.gridPoints;
+    const int iE = run.transportLast;
+    const double lambda = solver.lambda;
+    const double* b = solver.link.data();
+    const double* d = solver.diagonal.data();
+    const Complex* inversePivot = solver.inversePivot.data();
+    const Complex* chain = solver.chainFactor.data();
+    const Complex* back = solver.backFactor.data();
+    Complex* psi[W];
+    Complex* y[W];
+    for (int l = 0; l < W; ++l) {
+        psi[l] = lanes[l].psi;
+        y[l] = lanes[l].work;
+    }
+    const LaneComplex<W> zero{};
+    using V = LaneComplex<W>;
+
+    const int leftCount = iE - 1;
+    const int rightCount = n - iE;
+    const int common = leftCount < rightCount ? leftCount : rightCount;
+    // The carried ψ of the points before and at the current one, and after it.
+    V leftPrev = zero;
+    V leftHere = gather<W>(psi, at(1, 0));
+    V leftNext = gather<W>(psi, at(2, 0));
+    V rightNext = zero;
+    V rightHere = gather<W>(psi, at(n, 0));
+    V rightPrev = gather<W>(psi, at(n - 1, 0));
+    V yLeft =
+        mulShared(rhsRows(lambda, d[1], leftHere, b[0], leftPrev, b[1], leftNext), inversePivot[1]);
+    scatter(y, at(1, 0), yLeft);
+    V yRight = mulShared(rhsRows(lambda, d[n], rightHere, b[n - 1], rightPrev, b[n], rightNext),
+                         inversePivot[n]);
+    scatter(y, at(n, 0), yRight);
+    for (int k = 1; k < common; ++k) {
+        const int i = 1 + k;
+        const int m = n - k;
+        leftPrev = leftHere;
+        leftHere = leftNext;
+        leftNext = gather<W>(psi, at(i + 1, 0));
+        rightNext = rightHere;
+        rightHere = rightPrev;
+        rightPrev = gather<W>(psi, at(m - 1, 0));
+        const V rLeft = rhsRows(lambda, d[i], leftHere, b[i - 1], leftPrev, b[i], leftNext);
+        const V rRight = rhsRows(lambda, d[m], rightHere, b[m - 1], rightPrev, b[m], rightNext);
+        yLeft = mulAddShared(mulShared(rLeft, inversePivot[i]), chain[i], yLeft);
+        yRight = mulAddShared(mulShared(rRight, inversePivot[m]), chain[m], yRight);
+        scatter(y, at(i, 0), yLeft);
+        scatter(y, at(m, 0), yRight);
+    }
+    for (int i = 1 + (common > 0 ? common : 1); i <= leftCount; ++i) {
+        const V r = rhsRows(lambda, d[i], gather<W>(psi, at(i, 0)), b[i - 1],
+                            gather<W>(psi, at(i - 1, 0)), b[i], gather<W>(psi, at(i + 1, 0)));
+        yLeft = mulAddShared(mulShared(r, inversePivot[i]), chain[i], yLeft);
+        scatter(y, at(i, 0), yLeft);
+    }
+    for (int m = n - (common > 0 ? common : 1); m > iE; --m) {
+        const V r = rhsRows(lambda, d[m], gather<W>(psi, at(m, 0)), b[m - 1],
+                            gather<W>(psi, at(m - 1, 0)), b[m], gather<W>(psi, at(m + 1, 0)));
+        yRight = mulAddShared(mulShared(r, inversePivot[m]), chain[m], yRight);
+        scatter(y, at(m, 0), yRight);
+    }
+
+    const V rMeet = rhsRows(lambda, d[iE], gather<W>(psi, at(iE, 0)), b[iE - 1],
+                            gather<W>(psi, at(iE - 1, 0)), b[iE], gather<W>(psi, at(iE + 1, 0)));
+    const V xMeet = mulShared(V{rMeet.re - b[iE - 1] * yLeft.re - b[iE] * yRight.re,
+                                rMeet.im - b[iE - 1] * yLeft.im - b[iE] * yRight.im},
+                              inversePivot[iE]);
+    scatter(psi, at(iE, 0), xMeet);
+    LaneVector<W> sumLeft = xMeet.re * xMeet.re + xMeet.im * xMeet.im;
+    LaneVector<W> sumRight = zero.re;
+    V xLeft = xMeet;
+    V xRight = xMeet;
+    for (int k = 0; k < common; ++k) {
+        const int i = iE - 1 - k;
+        const int m = iE + 1 + k;
+        xLeft = mulAddShared(gather<W>(y, at(i, 0)), back[i], xLeft);
+        xRight = mulAddShared(gather<W>(y, at(m, 0)), back[m], xRight);
+        scatter(psi, at(i, 0), xLeft);
+        scatter(psi, at(m, 0), xRight);
+        addNorms(sumLeft, xLeft);
+        addNorms(sumRight, xRight);
+    }
+    for (int i = iE - 1 - common; i >= 1; --i) {
+        xLeft = mulAddShared(gather<W>(y, at(i, 0)), back[i], xLeft);
+        scatter(psi, at(i, 0), xLeft);
+        addNorms(sumLeft, xLeft);
+    }
+    for (int m = iE + 1 + common; m <= n; ++m) {
+        xRight = mulAddShared(gather<W>(y, at(m, 0)), back[m], xRight);
+        scatter(psi, at(m, 0), xRight);
+        addNorms(sumRight, xRight);
+    }
+    for (int l = 0; l < W; ++l) {
+        sums[l] = sumLeft[l] + sumRight[l];
+    }
+}
+
+// Four lanes in the four elements of AVX registers, where the processor has them (the same
+// operations, so the same results as two rounds of two).
+__attribute__((target("avx2"))) void stepChannelZeroFour(const RunState& run,
+                                                         const LaneAmplitudes* lanes,
+                                                         double* sums) {
+    stepChannelZeroAcross<4>(run, lanes, sums);
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// A complex number as a pair of doubles in one SSE2 register (GCC / Clang vector extension),
+// and a complex factor f prepared for multiplying such pairs: f v = (fr, fr) v + (−fi, fi) v̄,
+// with v̄ the pair swapped.
+using Pair = double __attribute__((vector_size(16)));
+
+struct PairFactor {
+    Pair re;  // (fr, fr)
+    Pair im;  // (−fi, fi)
+};
+
+inline Pair load(const Complex* p) {
+    Pair v;
+    std::memcpy(&v, reinterpret_cast<const double*>(p), sizeof v);
+    return v;
+}
+inline void store(Complex* p, Pair v) {
+    std::memcpy(reinterpret_cast<double*>(p), &v, sizeof v);
+}
+inline Pair swapped(Pair v) {
+    return __builtin_shufflevector(v, v, 1, 0);
+}
+inline PairFactor factor(Complex f) {
+    return {Pair{f.real(), f.real()}, Pair{-f.imag(), f.imag()}};
+}
+inline PairFactor factor(const Complex* f) {
+    const Pair v = load(f);
+    const Pair sign{-1.0, 1.0};
+    return {__builtin_shufflevector(v, v, 0, 0), __builtin_shufflevector(v, v, 1, 1) * sign};
+}
+// a + f v, with a + (fr, fr) v first: the term in v̄ waits on the shuffle.
+inline Pair mulAdd(Pair a, PairFactor f, Pair v) {
+    return (a + f.re * v) + f.im * swapped(v);
+}
+inline Pair times(PairFactor f, Pair v) {
+    return f.re * v + f.im * swapped(v);
+}
+
+// The three channels of the lanes' wavefunctions at one point, carried along a sweep.
+template <int L>
+struct Carried {
+    Pair c0[L];
+    Pair c1[L];
+    Pair c2[L];
+};
+
+// Forward sweep of one lead in place, the three channels as independent chains over the same
+// factors: psi at each lead point is replaced by y. Inside the lead (both links a0, so that the
+// link factor −a0 / D_i equals the back factor e_i) the chain carries w = ψ + y of the previous
+// point: w_i = β_i ψ_i + e_i (w_{i∓1} + ψ_{i±1}), y_i = w_i − ψ_i, with β = 1 + (iλ − d) / D.
+// The point next to the transport region, whose outer link is `endLink`, is written out:
+// y = (iλ − d) / D ψ + chain (ψ_{i∓1} + y_{i∓1}) − endLink / D ψ_next. Points: from `wall`
+// towards `end` (step Dir); `saved[l]` receives lane l's ψ of `end` before it is overwritten,
+// `yEnd[l]` its y.
+template <int Dir, int L>
+void leadForward(Complex* const* psi, const double* d, const Complex* inversePivot,
+                 const Complex* chain, const Complex* back, const Complex* beta, double lambda,
+                 double endLink, int wall, int end, int steadyFirst, int steadyLast,
+                 Complex (*saved)[3], Complex (*yEnd)[3]) {
+    Carried<L> w;
+    for (int l = 0; l < L; ++l) {
+        w.c0[l] = Pair{0, 0};
+        w.c1[l] = Pair{0, 0};
+        w.c2[l] = Pair{0, 0};
+    }
+    auto link = [&](int i, PairFactor b, PairFactor e) {
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            Complex* p = psi[l] + at(i, 0);
+            const Complex* next = p + 3 * Dir;
+            const Pair x0 = load(p), x1 = load(p + 1), x2 = load(p + 2);
+            w.c0[l] = mulAdd(times(b, x0), e, w.c0[l] + load(next));
+            w.c1[l] = mulAdd(times(b, x1), e, w.c1[l] + load(next + 1));
+            w.c2[l] = mulAdd(times(b, x2), e, w.c2[l] + load(next + 2));
+            store(p, w.c0[l] - x0);
+            store(p + 1, w.c1[l] - x1);
+            store(p + 2, w.c2[l] - x2);
+        }
+    };
+    // The settled stretch, if any, reaches the end point: the sweep meets it at `held` and keeps
+    // its factors in registers from there.
+    const int held = steadyFirst > steadyLast ? end : (Dir > 0 ? steadyFirst : steadyLast);
+    // At the wall the carried w is 0 (ψ and y beyond it are 0).
+    int i = wall;
+    for (; i != held; i += Dir) {
+        link(i, factor(beta + i), factor(back + i));
+    }
+    if (i != end) {
+        const PairFactor b = factor(beta + held);
+        const PairFactor e = factor(back + held);
+        for (; i != end; i += Dir) {
+            link(i, b, e);
+        }
+    }
+    // The end point (the whole lead when it has one point).
+    const Complex inv = inversePivot[end];
+    const PairFactor a = factor(mul(Complex{-d[end], lambda}, inv));
+    const PairFactor h = factor(chain + end);
+    const PairFactor k = factor(-endLink * inv);
+    for (int l = 0; l < L; ++l) {
+        Complex* p = psi[l] + at(end, 0);
+        const Complex* next = p + 3 * Dir;
+        const Pair wl[3] = {w.c0[l], w.c1[l], w.c2[l]};
+        for (int c = 0; c < 3; ++c) {
+            const Pair x = load(p + c);
+            saved[l][c] = p[c];
+            const Pair yc = mulAdd(mulAdd(times(a, x), h, wl[c]), k, load(next + c));
+            store(p + c, yc);
+            store(yEnd[l] + c, yc);
+        }
+    }
+}
+
+// Back substitution of one lead outwards in place (psi holds y there): x_i = y_i + e_i x_{i∓1},
+// points first, first + Dir, … (count of them), from x of the transport point `start` next to
+// the lead; sums[l] receives Σ |x|² of lane l's lead.
+template <int Dir, int L>
+void leadBack(Complex* const* psi, const Complex* back, int first, int count, int steadyFirst,
+              int steadyLast, int start, double* sums) {
+    Carried<L> x;
+    Pair sum0[L];
+    Pair sum1[L];
+    for (int l = 0; l < L; ++l) {
+        const Complex* s = psi[l] + at(start, 0);
+        x.c0[l] = load(s);
+        x.c1[l] = load(s + 1);
+        x.c2[l] = load(s + 2);
+        sum0[l] = Pair{0, 0};
+        sum1[l] = Pair{0, 0};
+    }
+    int point = first;
+    auto link = [&](PairFactor e) {
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            Complex* p = psi[l] + at(point, 0);
+            x.c0[l] = mulAdd(load(p), e, x.c0[l]);
+            x.c1[l] = mulAdd(load(p + 1), e, x.c1[l]);
+            x.c2[l] = mulAdd(load(p + 2), e, x.c2[l]);
+            store(p, x.c0[l]);
+            store(p + 1, x.c1[l]);
+            store(p + 2, x.c2[l]);
+            sum0[l] += x.c0[l] * x.c0[l] + x.c2[l] * x.c2[l];
+            sum1[l] += x.c1[l] * x.c1[l];
+        }
+        point += Dir;
+    };
+    // Outwards the settled stretch, if the points start inside it, comes first.
+    int held = 0;
+    if (first >= steadyFirst && first <= steadyLast) {
+        held = std::min(count, Dir > 0 ? steadyLast - first + 1 : first - steadyFirst + 1);
+    }
+    int k = 0;
+    if (held > 0) {
+        const PairFactor e = factor(back + first);
+        for (; k < held; ++k) {
+            link(e);
+        }
+    }
+    for (; k < count; ++k) {
+        link(factor(back + first + Dir * k));
+    }
+    for (int l = 0; l < L; ++l) {
+        const Pair sum = sum0[l] + sum1[l];
+        sums[l] = sum[0] + sum[1];
+    }
+}
+
+// The pivot blocks of the transport region, which depend on the factors and this step's
+// couplings only: P_j = (d_i + iλ) I − P(τ + dt)_i + b_{i−1} F_{j−1} with the fill
+// F_{j−1} = −b_{i−1} P_{j−1}⁻¹ (F_0 = e_{iS−1} I from the left lead), and at iE the right lead's
+// b_iE f_{iE+1} I. Stores P_j⁻¹ for j = 1..T, row-major, each entry g as (gr, gr, −gi, gi) for
+// pair arithmetic.
+void transportInverses(const RunState& run, double* inverse) {
+    const SolverStorage& solver = run.solver;
+    const int n = run.gridPoints;
+    const int iS = run.transportFirst;
+    const int iE = run.transportLast;
+    const double lambda = solver.lambda;
+    const double* b = solver.link.data();
+    const double* d = solver.diagonal.data();
+    const Complex* back = solver.backFactor.data();
+    const CouplingTables& p = solver.couplings;
+    Complex f[9] = {};  // previous fill
+    f[0] = f[4] = f[8] = back[iS - 1];
+    for (int i = iS; i <= iE; ++i) {
+        const int j = i - iS + 1;
+        const double bl = b[i - 1];
+        Complex diag{d[i], lambda};
+        if (i == iE && iE < n) {
+            diag += b[iE] * back[iE + 1];
+        }
+        Complex m[9];
+        for (int k = 0; k < 9; ++k) {
+            m[k] = bl * f[k];
+        }
+        m[0] += diag;
+        m[4] += diag;
+        m[8] += diag;
+        m[1] += Complex{p.mat01Re[j], p.mat01Im[j]};
+        m[2] += Complex{p.mat02Re[j], p.mat02Im[j]};
+        m[3] += Complex{p.mat10Re[j], p.mat10Im[j]};
+        m[6] += Complex{p.mat20Re[j], p.mat20Im[j]};
+        // Inverse by cofactors.
+        Complex c[9];
+        c[0] = mul(m[4], m[8]) - mul(m[5], m[7]);
+        c[1] = mul(m[2], m[7]) - mul(m[1], m[8]);
+        c[2] = mul(m[1], m[5]) - mul(m[2], m[4]);
+        c[3] = mul(m[5], m[6]) - mul(m[3], m[8]);
+        c[4] = mul(m[0], m[8]) - mul(m[2], m[6]);
+        c[5] = mul(m[2], m[3]) - mul(m[0], m[5]);
+        c[6] = mul(m[3], m[7]) - mul(m[4], m[6]);
+        c[7] = mul(m[1], m[6]) - mul(m[0], m[7]);
+        c[8] = mul(m[0], m[4]) - mul(m[1], m[3]);
+        const Complex inverseDet = reciprocal(mul(m[0], c[0]) + mul(m[1], c[3]) + mul(m[2], c[6]));
+        double* g = inverse + 36 * j;
+        const double br = b[i];
+        for (int k = 0; k < 9; ++k) {
+            const Complex entry = mul(c[k], inverseDet);
+            g[4 * k] = entry.real();
+            g[4 * k + 1] = entry.real();
+            g[4 * k + 2] = -entry.imag();
+            g[4 * k + 3] = entry.imag();
+            f[k] = -br * entry;
+        }
+    }
+}
+
+inline PairFactor preparedFactor(const double* g) {
+    Pair re;
+    Pair im;
+    std::memcpy(&re, g, sizeof re);
+    std::memcpy(&im, g + 2, sizeof im);
+    return {re, im};
+}
+
+// The couplings of transport point j as pair factors: P01, P02, P10, P20 at τ.
+struct PointCouplings {
+    PairFactor p01, p02, p10, p20;
+};
+
+inline PointCouplings rhsCouplings(const CouplingTables& p, int j) {
+    auto coupling = [](double re, double im) { return PairFactor{Pair{re, re}, Pair{-im, im}}; };
+    return {coupling(p.rhs01Re[j], p.rhs01Im[j]), coupling(p.rhs02Re[j], p.rhs02Im[j]),
+            coupling(p.rhs10Re[j], p.rhs10Im[j]), coupling(p.rhs20Re[j], p.rhs20Im[j])};
+}
+
+// The right-hand side ((iλ − A + P(τ)) ψ)_i of the three channels of a transport point with
+// diagonal d and links bl, br, given ψ there and at its neighbours.
+inline void transportRhs(double lambda, double d, double bl, double br, const PointCouplings& p,
+                         const Complex* here, const Complex* left, const Complex* right, Pair* r) {
+    const Pair x[3] = {load(here), load(here + 1), load(here + 2)};
+    for (int c = 0; c < 3; ++c) {
+        // (iλ − d) x = −d x + λ (−xi, xr).
+        r[c] = ((Pair{-d, -d} * x[c] + Pair{-lambda, lambda} * swapped(x[c])) -
+                Pair{bl, bl} * load(left + c)) -
+               Pair{br, br} * load(right + c);
+    }
+    r[0] = mulAdd(mulAdd(r[0], p.p01, x[1]), p.p02, x[2]);
+    r[1] = mulAdd(r[1], p.p10, x[0]);
+    r[2] = mulAdd(r[2], p.p20, x[0]);
+}
+
+// Back substitution of both leads outwards at once: for every lane six independent chains, the
+// left lead from iS − 1 down to 1 and the right lead from iE + 1 up to N, each from x of its
+// transport end point; the longer lead finishes alone. sums[l] receives Σ |x|² of lane l's
+// leads.
+template <int L>
+void leadsBack(const SolverStorage& solver, Complex* const* psi, const Complex* back, int iS,
+               int iE, int n, double* sums) {
+    const int lF = solver.leftSteadyFirst;
+    const int lL = solver.leftSteadyLast;
+    const int rF = solver.rightSteadyFirst;
+    const int rL = solver.rightSteadyLast;
+    const int leftCount = iS - 1;
+    const int rightCount = n - iE;
+    const int common = leftCount < rightCount ? leftCount : rightCount;
+    Carried<L> left;
+    Carried<L> right;
+    Pair sumLeft[L];
+    Pair sumRight[L];
+    for (int l = 0; l < L; ++l) {
+        const Complex* startLeft = psi[l] + at(iS, 0);
+        const Complex* startRight = psi[l] + at(iE, 0);
+        left.c0[l] = load(startLeft);
+        left.c1[l] = load(startLeft + 1);
+        left.c2[l] = load(startLeft + 2);
+        right.c0[l] = load(startRight);
+        right.c1[l] = load(startRight + 1);
+        right.c2[l] = load(startRight + 2);
+        sumLeft[l] = Pair{0, 0};
+        sumRight[l] = Pair{0, 0};
+    }
+    // Links k of both leads (points iS − 1 − k and iE + 1 + k) with the factors that `leftAt` and
+    // `rightAt` give for a point.
+    auto links = [&](int k0, int k1, auto leftAt, auto rightAt) {
+        for (int k = k0; k < k1; ++k) {
+            const PairFactor el = leftAt(iS - 1 - k);
+            const PairFactor er = rightAt(iE + 1 + k);
+#pragma GCC unroll 8
+            for (int l = 0; l < L; ++l) {
+                Complex* pl = psi[l] + at(iS - 1 - k, 0);
+                Complex* pr = psi[l] + at(iE + 1 + k, 0);
+                left.c0[l] = mulAdd(load(pl), el, left.c0[l]);
+                right.c0[l] = mulAdd(load(pr), er, right.c0[l]);
+                left.c1[l] = mulAdd(load(pl + 1), el, left.c1[l]);
+                right.c1[l] = mulAdd(load(pr + 1), er, right.c1[l]);
+                left.c2[l] = mulAdd(load(pl + 2), el, left.c2[l]);
+                right.c2[l] = mulAdd(load(pr + 2), er, right.c2[l]);
+                store(pl, left.c0[l]);
+                store(pl + 1, left.c1[l]);
+                store(pl + 2, left.c2[l]);
+                store(pr, right.c0[l]);
+                store(pr + 1, right.c1[l]);
+                store(pr + 2, right.c2[l]);
+                sumLeft[l] +=
+                    left.c0[l] * left.c0[l] + left.c1[l] * left.c1[l] + left.c2[l] * left.c2[l];
+                sumRight[l] += right.c0[l] * right.c0[l] + right.c1[l] * right.c1[l] +
+                               right.c2[l] * right.c2[l];
+            }
+        }
+    };
+    const auto fromArray = [back](int i) { return factor(back + i); };
+    const PairFactor leftHeld = factor(back + (lF <= lL ? lL : 1));
+    const PairFactor rightHeld = factor(back + (rF <= rL ? rF : 1));
+    const auto leftFixed = [leftHeld](int) { return leftHeld; };
+    const auto rightFixed = [rightHeld](int) { return rightHeld; };
+    // The settled stretches hold links 1 .. leftEnd − 1 and 1 .. rightEnd − 1 (link 0 is the
+    // end point of each lead); the links fall into runs where each side is either held or read.
+    const int leftEnd = std::min(common, lF <= lL ? iS - lF : 1);
+    const int rightEnd = std::min(common, rF <= rL ? rL - iE : 1);
+    int bounds[] = {0, std::min(1, common), std::max(leftEnd, 1), std::max(rightEnd, 1), common};
+    std::sort(bounds, bounds + 5);
+    for (int q = 0; q < 4; ++q) {
+        const int k0 = std::min(bounds[q], common);
+        const int k1 = std::min(bounds[q + 1], common);
+        if (k0 >= k1) {
+            continue;
+        }
+        const bool leftHeldRun = k0 >= 1 && k0 < leftEnd;
+        const bool rightHeldRun = k0 >= 1 && k0 < rightEnd;
+        if (leftHeldRun && rightHeldRun) {
+            links(k0, k1, leftFixed, rightFixed);
+        } else if (leftHeldRun) {
+            links(k0, k1, leftFixed, fromArray);
+        } else if (rightHeldRun) {
+            links(k0, k1, fromArray, rightFixed);
+        } else {
+            links(k0, k1, fromArray, fromArray);
+        }
+    }
+    double rest[L];
+    for (int l = 0; l < L; ++l) {
+        rest[l] = 0;
+    }
+    if (leftCount > common) {
+        leadBack<-1, L>(psi, back, iS - 1 - common, leftCount - common, lF, lL, iS - common, rest);
+    } else if (rightCount > common) {
+        leadBack<1, L>(psi, back, iE + 1 + common, rightCount - common, rF, rL, iE + common, rest);
+    }
+    for (int l = 0; l < L; ++l) {
+        const Pair sum = sumLeft[l] + sumRight[l];
+        sums[l] = sum[0] + sum[1] + rest[l];
+    }
+}
+
+// All three channels: leads channel by channel with the factors of the case, the transport
+// region by 3 × 3 block elimination with this step's couplings and PrepareCoupledStep's blocks.
+// sums[l] receives Σ |x|² of lane l.
+template <int L>
+void stepAllChannels(const RunState& run, const LaneAmplitudes* lanes, double* sums) {
+    const SolverStorage& solver = run.solver;
+    const int n = run.gridPoints;
+    const int iS = run.transportFirst;
+    const int iE = run.transportLast;
+    const double lambda = solver.lambda;
+    const double* b = solver.link.data();
+    const double* d = solver.diagonal.data();
+    const Complex* inversePivot = solver.inversePivot.data();
+    const Complex* chain = solver.chainFactor.data();
+    const Complex* back = solver.backFactor.data();
+    const Complex* beta = solver.leadRhsFactor.data();
+    const double* inverse = solver.transportInverse.data();
+    const Complex zero{0, 0};
+    Complex* psi[L];
+    Complex* y[L];
+    for (int l = 0; l < L; ++l) {
+        psi[l] = lanes[l].psi;
+        y[l] = lanes[l].work;
+    }
+
+    Complex yl[L][3];
+    Complex yr[L][3];
+    // Forward sweeps through both leads in place; ψ of the lead points next to the transport
+    // region is kept for its right-hand side.
+    Complex oldLeft[L][3];
+    Complex oldRight[L][3];
+    for (int l = 0; l < L; ++l) {
+        for (int c = 0; c < 3; ++c) {
+            yl[l][c] = yr[l][c] = oldLeft[l][c] = oldRight[l][c] = zero;
+        }
+    }
+    if (iS > 1) {
+        leadForward<1, L>(psi, d, inversePivot, chain, back, beta, lambda, b[iS - 1], 1, iS - 1,
+                          solver.leftSteadyFirst, solver.leftSteadyLast, oldLeft, yl);
+    }
+    if (iE < n) {
+        leadForward<-1, L>(psi, d, inversePivot, chain, back, beta, lambda, b[iE], n, iE + 1,
+                           solver.rightSteadyFirst, solver.rightSteadyLast, oldRight, yr);
+    }
+
+    // Transport region forward: Y_j = P_j⁻¹ (r_i − b_{i−1} Y_{j−1}) (Y_0 = y_{iS−1}; at iE the
+    // right lead's b_iE y_{iE+1} too), then x_i = Y_j + F_j x_{i+1} with F_j = −b_i P_j⁻¹.
+    Carried<L> previous;
+    for (int l = 0; l < L; ++l) {
+        previous.c0[l] = load(yl[l]);
+        previous.c1[l] = load(yl[l] + 1);
+        previous.c2[l] = load(yl[l] + 2);
+    }
+    for (int i = iS; i <= iE; ++i) {
+        const int j = i - iS + 1;
+        const PointCouplings couplings = rhsCouplings(solver.couplings, j);
+        const double bl = b[i - 1];
+        const double br = b[i];
+        const double* g = inverse + 36 * j;
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            const Complex* left = i == iS ? oldLeft[l] : psi[l] + at(i - 1, 0);
+            const Complex* right = i == iE ? oldRight[l] : psi[l] + at(i + 1, 0);
+            Pair r[3];
+            transportRhs(lambda, d[i], bl, br, couplings, psi[l] + at(i, 0), left, right, r);
+            const Pair blPair{bl, bl};
+            r[0] -= blPair * previous.c0[l];
+            r[1] -= blPair * previous.c1[l];
+            r[2] -= blPair * previous.c2[l];
+            if (i == iE) {
+                const Pair brPair{b[iE], b[iE]};
+                for (int c = 0; c < 3; ++c) {
+                    r[c] -= brPair * load(yr[l] + c);
+                }
+            }
+            Pair next[3];
+            for (int c = 0; c < 3; ++c) {
+                next[c] = mulAdd(mulAdd(times(preparedFactor(g + 12 * c), r[0]),
+                                        preparedFactor(g + 12 * c + 4), r[1]),
+                                 preparedFactor(g + 12 * c + 8), r[2]);
+                store(y[l] + at(i, c), next[c]);
+            }
+            previous.c0[l] = next[0];
+            previous.c1[l] = next[1];
+            previous.c2[l] = next[2];
+        }
+    }
+
+    // Back substitution through the transport region.
+    Carried<L> x = previous;
+    Pair transportSums[L];
+    for (int l = 0; l < L; ++l) {
+        transportSums[l] = x.c0[l] * x.c0[l] + x.c1[l] * x.c1[l] + x.c2[l] * x.c2[l];
+        store(psi[l] + at(iE, 0), x.c0[l]);
+        store(psi[l] + at(iE, 1), x.c1[l]);
+        store(psi[l] + at(iE, 2), x.c2[l]);
+    }
+    for (int i = iE - 1; i >= iS; --i) {
+        const double* g = inverse + 36 * (i - iS + 1);
+        const Pair br{b[i], b[i]};
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            const Pair xl[3] = {x.c0[l], x.c1[l], x.c2[l]};
+            Pair next[3];
+            for (int c = 0; c < 3; ++c) {
+                const Pair gx = mulAdd(mulAdd(times(preparedFactor(g + 12 * c), xl[0]),
+                                              preparedFactor(g + 12 * c + 4), xl[1]),
+                                       preparedFactor(g + 12 * c + 8), xl[2]);
+                next[c] = load(y[l] + at(i, c)) - br * gx;
+                store(psi[l] + at(i, c), next[c]);
+            }
+            x.c0[l] = next[0];
+            x.c1[l] = next[1];
+            x.c2[l] = next[2];
+            transportSums[l] += x.c0[l] * x.c0[l] + x.c1[l] * x.c1[l] + x.c2[l] * x.c2[l];
+        }
+    }
+
+    // Back substitution outwards through both leads.
+    double leads[L];
+    leadsBack<L>(solver, psi, back, iS, iE, n, leads);
+    for (int l = 0; l < L; ++l) {
+        sums[l] = (transportSums[l][0] + transportSums[l][1]) + leads[l];
+    }
+}
+
+// One sweep of L lanes, then each lane normalised over all 3N amplitudes (channels 1 and 2 add
+// nothing when they are 0).
+template <int L>
+void stepRound(const RunState& run, const LaneAmplitudes* lanes, bool channelZeroOnly) {
+    double sums[L];
+    if (channelZeroOnly) {
+        if constexpr (L == 1) {
+            stepChannelZero<1>(run, lanes, sums);
+        } else if (L == 4 && HasAvx2()) {
+            stepChannelZeroFour(run, lanes, sums);
+        } else {
+            for (int l = 0; l < L; l += 2) {
+                stepChannelZeroAcross<2>(run, lanes + l, sums + l);
+            }
+        }
+    } else if constexpr (L == 4) {
+        stepAllChannels<2>(run, lanes, sums);
+        stepAllChannels<2>(run, lanes + 2, sums + 2);
+    } else {
+        stepAllChannels<L>(run, lanes, sums);
+    }
+    const int n = run.gridPoints;
+    for (int l = 0; l < L; ++l) {
+        const double scale = 1.0 / std::sqrt(sums[l]);
+        Complex* amplitudes = lanes[l].psi;
+        if (channelZeroOnly) {
+            for (int i = 1; i <= n; ++i) {
+                amplitudes[at(i, 0)] *= scale;
+            }
+        } else {
+            for (int k = 1; k <= 3 * n; ++k) {
+                amplitudes[k] *= scale;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void PrepareCoupledStep(RunState& shared) {
+    SolverStorage& solver = shared.solver;
+    if (solver.leadRhsFactorStale) {
+        FillLeadRhsFactor(shared);
+    }
+    transportInverses(shared, solver.transportInverse.data());
+}
+
+void StepLanes(const RunState& shared, std::span<const LaneAmplitudes> lanes,
+               bool channelZeroOnly) {
+    // Rounds of four, then two, then one: the widths the lanes fill vectors with.
+    std::size_t k = 0;
+    while (k < lanes.size()) {
+        const std::size_t left = lanes.size() - k;
+        const LaneAmplitudes* round = lanes.data() + k;
+        if (left >= 4) {
+            stepRound<4>(shared, round, channelZeroOnly);
+            k += 4;
+        } else if (left >= 2) {
+            stepRound<2>(shared, round, channelZeroOnly);
+            k += 2;
+        } else {
+            stepRound<1>(shared, round, channelZeroOnly);
+            k += 1;
+        }
+    }
+}

@@ -1,0 +1,36 @@
+#include "engine/open_project.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/grid.h"
+
+bool ReadProjectSource(const std::string& path, ProjectSource& source, std::string& error) {
+    source.path = path;
+    if (readProject(path, source.project, source.caseStart)) {
+        return true;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        error = path + ": no such file";
+    } else if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a folder, not a project file";
+    } else if (std::ifstream(path).fail()) {
+        error = path + ": cannot open this file for reading";
+    } else {
+        error = path + ": not a project file this program can read (malformed or incomplete)";
+    }
+    return false;
+}
+
+void AdoptProjectSource(const ProjectSource& source, Project& project, RunState& run) {
+    project = source.project;
+    applyCaseStart(run, source.caseStart);
+}
+
+EngineStatus BuildOpenedProject(EngineContext& context) {
+    if (EngineStatus status = BuildGrid(context.project, context.run); !status) {
+        return status;
+    }
+    return RefreshEntireStructure(context);
+}

@@ -1,0 +1,142 @@
+#include "setup/project_commands.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "engine/open_project.h"
+#include "model/text_limits.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+FileDialogRequest ProjectFileRequest(const char* title, const std::string& initialName) {
+    return FileDialogRequest{title, kProjectFileFilter, "prj", initialName};
+}
+
+// The note dialog: OK stores the text (cut to 99 characters), Cancel keeps the note.
+void AskForNote(Project& project, ProjectDialogs& dialogs) {
+    if (std::optional<std::string> note = dialogs.projectNote(project.note)) {
+        project.note = cutToTextLimit(*note);
+    }
+}
+
+}  // namespace
+
+std::string ProjectCaption(const Project& project) {
+    if (project.title == kUntitled) {
+        return kUntitled;
+    }
+    return cutToTextLimit(project.title + ": " + project.note);
+}
+
+std::string TitleFromCommandLine(const std::string& path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+    return cutToTextLimit(name.substr(0, name.find('.')));
+}
+
+void OpenProject(EngineContext& engine, ProjectDialogs& dialogs, ProjectCommandState& state,
+                 const std::string& commandLine) {
+    Project& project = engine.project;
+    ++state.openCount;
+    const bool startUp = state.openCount == 1;
+    std::string path = kUntitled;
+    std::string title = kUntitled;
+    if (startUp) {
+        if (!commandLine.empty()) {
+            path = commandLine;
+            title = TitleFromCommandLine(commandLine);
+        }
+    } else if (std::optional<std::string> chosen =
+                   dialogs.openFile(ProjectFileRequest(kOpenProjectTitle, ""))) {
+        path = *chosen;
+        title = titleFromFileName(*chosen);
+    }
+    ProjectSource source;
+    source.project = project;
+    std::string unreadable;
+    if (ReadProjectSource(path, source, unreadable)) {
+        AdoptProjectSource(source, project, engine.run);
+        project.title = title;
+        if (EngineStatus status = BuildOpenedProject(engine); !status) {
+            dialogs.message(status.message);
+        }
+    }
+    project.title = title;
+    if (!startUp && title != kUntitled) {
+        AskForNote(project, dialogs);
+    }
+    state.caption = ProjectCaption(project);
+}
+
+std::string WriteFailureReason(const std::string& path) {
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    if (!fs::exists(folder, ec)) {
+        return "the folder " + folder.string() + " does not exist";
+    }
+    if (!fs::is_directory(folder, ec)) {
+        return folder.string() + " is not a folder";
+    }
+    if (fs::is_directory(target, ec)) {
+        return "a folder of that name is in the way";
+    }
+    // Ask the system itself by creating (and removing) a file beside the target.
+    const fs::path probe = folder / (".zelmora-write-test-" + std::to_string(::getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return "the file could not be written";
+}
+
+void SaveProject(Project& project, ProjectDialogs& dialogs, ProjectCommandState& state) {
+    state.saveCancelled = 0;
+    if (!project.hasStructure()) {
+        return;
+    }
+    if (state.askBeforeSave == 1) {
+        const YesNoCancel answer = dialogs.askYesNoCancel(kSaveQuestion);
+        if (answer != YesNoCancel::Yes) {
+            state.saveCancelled = answer == YesNoCancel::Cancel ? 1 : 0;
+            state.askBeforeSave = 0;
+            return;
+        }
+    }
+    state.askBeforeSave = 0;
+    const std::optional<std::string> chosen =
+        dialogs.saveFile(ProjectFileRequest(kSaveProjectTitle, project.title));
+    if (!chosen) {
+        return;
+    }
+    const std::string previousTitle = project.title;
+    project.title = titleFromFileName(*chosen);
+    if (project.note.empty()) {
+        AskForNote(project, dialogs);
+    }
+    const fs::path folder = fs::path(*chosen).parent_path();
+    const std::string written = (folder / (project.title + ".prj")).string();
+    if (!writeProject(project, written)) {
+        // Saying nothing here would let the user believe the project safe.
+        dialogs.message("The project could not be saved as " + written + ": " +
+                        WriteFailureReason(written) +
+                        ". Any earlier file of that name is unchanged.");
+        project.title = previousTitle;
+        return;
+    }
+    state.caption = ProjectCaption(project);
+}
+
+bool CloseMainWindow(Project& project, ProjectDialogs& dialogs, ProjectCommandState& state) {
+    state.askBeforeSave = 1;
+    SaveProject(project, dialogs, state);
+    return state.saveCancelled != 1;
+}

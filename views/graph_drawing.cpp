@@ -1,0 +1,48 @@
+#include "views/graph_drawing.h"
+
+#include <mutex>
+
+#include "model/number_text.h"
+#include "views/screen_plot.h"
+
+namespace {
+
+// "t: T fs" at the top, followed by the time per step once the run has made more than 15 steps.
+void drawStatusLine(const CZelDoc& doc, const ViewRunInfo& run, Canvas& canvas) {
+    std::string status = "t: " + formatInt(ShownTimeFs(doc, run)) + " fs";
+    if (run.steps > kStepsBeforeSpeed) {
+        status += "   s: " + formatInt(run.msPerStep) + " ms";
+    }
+    canvas.text(ToCoordinate((canvas.width() - 2 * kPlotMargin) * 0.25), 0, status);
+}
+
+}  // namespace
+
+void DrawGraph(const CZelDoc& doc, const ViewRunInfo& run, Canvas& canvas) {
+    canvas.clear();
+    canvas.setPen(kBlackPen);
+    std::lock_guard lock(doc.m_mutex);
+    // A graph is drawn only once its arrays exist: the density for kind 0, the series otherwise.
+    switch (doc.m_nKind) {
+        case kGraphDensity:
+            if (!doc.m_pDensity.empty()) {
+                DrawDensityOnScreen(doc, run, canvas);
+            }
+            break;
+        case kGraphCharge:
+        case kGraphCurrent:
+        case kGraphCentre:
+            if (!doc.m_pSeries.empty()) {
+                DrawTimeGraphOnScreen(doc, run, canvas);
+            }
+            break;
+        case kGraphSpectrum:
+            if (!doc.m_pSeries.empty()) {
+                DrawSpectrumOnScreen(doc, canvas);
+            }
+            break;
+        default:
+            break;
+    }
+    drawStatusLine(doc, run, canvas);
+}
