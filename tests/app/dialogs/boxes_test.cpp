@@ -32,7 +32,8 @@ TEST(Boxes, QuestionsAreAnsweredByKeyboard) {
         KeyboardDriver keys;
         keys.then(c.step);
         EXPECT_EQ(dialogs.askYesNoCancel("Do you want to save current project?"), c.answer);
-        EXPECT_EQ(keys.messages, (std::vector<std::string>{"Do you want to save current project?"}));
+        EXPECT_EQ(keys.messages,
+                  (std::vector<std::string>{"Do you want to save current project?"}));
         EXPECT_EQ(keys.captions, (std::vector<std::string>{"Zelmora"}));
     }
 }
