@@ -127,6 +127,8 @@ LinearPageValues pageValues(const std::vector<LinearRow>& rows, const TablePage&
         const LinearRow& row = rows[static_cast<std::size_t>(j)];
         shown.rows.push_back({j, row.zEnd, row.vStart, row.vEnd, row.mass, row.strength});
     }
+    shown.page = page.number;
+    shown.pageCount = page.pageCount;
     return shown;
 }
 

@@ -51,6 +51,8 @@ TEST(RegionTableEditor, PagesInThreesThenTwoOrOne) {
         for (std::size_t k = 0; k < pages.size(); ++k) {
             EXPECT_EQ(pages[k].rows.size(), sizes[k]);
             EXPECT_EQ(pages[k].rows[0].region, static_cast<int>(3 * k + 1));
+            EXPECT_EQ(pages[k].page, static_cast<int>(k + 1));
+            EXPECT_EQ(pages[k].pageCount, static_cast<int>(sizes.size()));
         }
     }
 }
