@@ -160,7 +160,8 @@ StepHook CaseStepHook(Session& s, SharedRun& shared, std::vector<int>& lastSampl
     using Clock = std::chrono::steady_clock;
     const StepHook feed = CalculationStepHook(s.context);
     return [&s, &shared, &lastSample, &caseStart, feed] {
-        if (!shared.stopped && shared.stop && shared.stop()) {
+        // Asked after every step, also once a stop is under way.
+        if (shared.stop && shared.stop()) {
             shared.stopped = true;
         }
         if (shared.stopped) {
@@ -354,6 +355,15 @@ void WorkInLockstep(std::vector<Session*>& sessions, SharedRun& shared) {
         if (taking && (shared.stopped || (shared.stop && shared.stop()))) {
             shared.stopped = true;
             taking = false;
+            // The stop came between two steps: the lanes' cases end here, cut short, without
+            // another step.
+            for (LaneSlot& slot : slots) {
+                if (slot.busy && slot.lane.running) {
+                    slot.session.run.quitRequested = 1;
+                    slot.lane.running = false;
+                    EndLaneCase(slot, shared);
+                }
+            }
         }
         const bool running =
             std::any_of(slots.begin(), slots.end(), [](const LaneSlot& l) { return l.busy; });

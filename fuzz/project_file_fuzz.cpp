@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the project-file reader. After a successful read the tables must agree
-// with their counts, and what the writer makes of the project must read back with the same tables.
+// with their counts, and the project must save and reopen as users rely on: what the writer makes
+// of it reads back, and written again gives the same file.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -10,8 +12,21 @@
 
 namespace {
 
-void check(bool condition) {
+// Stops with the failed condition's line when `condition` does not hold.
+#define check(condition) checkAt((condition), #condition, __LINE__)
+
+void checkAt(bool condition, const char* what, int line) {
     if (!condition) {
+        std::fprintf(stderr, "check failed at line %d: %s\n", line, what);
+        std::abort();
+    }
+}
+
+// Two texts that must be equal; shows both before stopping when they differ.
+void checkSameText(const std::string& again, const std::string& first) {
+    if (again != first) {
+        std::fprintf(stderr, "written first:\n%s\n\nwritten again:\n%s\n", first.c_str(),
+                     again.c_str());
         std::abort();
     }
 }
@@ -36,16 +51,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     checkTables(project);
+    const std::string written = projectFileText(project);
     Project again;
     ProjectCaseStart startAgain;
-    const bool reread = readProjectText(projectFileText(project), again, startAgain);
-    // The electron-electron period is written as a length and read as an integer, so an absurd
-    // resolution can make it unreadable; every other project must read back.
+    const bool reread = readProjectText(written, again, startAgain);
+    // The electron-electron period is written as a length and read as a whole number of Å, so an
+    // absurd resolution can make it unreadable, and any other can change it; every other field
+    // must come back as it was written.
     check(reread || project.problem == 1);
-    if (reread) {
-        checkTables(again);
-        check(again.regionCount == project.regionCount);
-        check(again.hasLinear() == project.hasLinear() && again.linearRows == project.linearRows);
+    if (!reread) {
+        return 0;
     }
+    checkTables(again);
+    again.title = project.title;
+    again.eeMultiple = project.eeMultiple;
+    checkSameText(projectFileText(again), written);
     return 0;
 }

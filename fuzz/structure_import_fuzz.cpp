@@ -1,27 +1,40 @@
 // Feeds arbitrary bytes to the structure-table reader and to "Import &File..." on a fresh project.
 // A table read must hold as many whole records of finite numbers as the text has numbers; an
 // import must leave the tables agreeing with their counts, change nothing when it refuses, and a
-// region table it accepts must be one the engine can use.
-
-#include <unistd.h>
+// region table it accepts must be one the engine can use. An imported structure must save and
+// reopen as users rely on: the project file written after the import reads back, and written
+// again gives the same file.
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/grid.h"
+#include "model/project_file.h"
 #include "setup/structure_import.h"
 #include "setup/structure_table_reader.h"
 
 namespace {
 
-void check(bool condition) {
+// Stops with the failed condition's line when `condition` does not hold.
+#define check(condition) checkAt((condition), #condition, __LINE__)
+
+void checkAt(bool condition, const char* what, int line) {
     if (!condition) {
+        std::fprintf(stderr, "check failed at line %d: %s\n", line, what);
+        std::abort();
+    }
+}
+
+// Two texts that must be equal; shows both before stopping when they differ.
+void checkSameText(const std::string& again, const std::string& first) {
+    if (again != first) {
+        std::fprintf(stderr, "written first:\n%s\n\nwritten again:\n%s\n", first.c_str(),
+                     again.c_str());
         std::abort();
     }
 }
@@ -75,16 +88,6 @@ class ConfirmingDialogs : public SetupDialogs {
   private:
     std::string path_;
 };
-
-const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
-        auto f = std::filesystem::temp_directory_path() /
-                 ("zelmora-import-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(f);
-        return f;
-    }();
-    return folder;
-}
 
 std::size_t countWords(const std::string& text) {
     std::size_t words = 0;
@@ -153,6 +156,18 @@ void checkRowImport(const Project& p, const StructureTable& table) {
     check(p.linearRows == static_cast<int>(rows));
 }
 
+constexpr int kRoundTripRows = 2000;
+
+void checkSavesAndReopens(const Project& p) {
+    const std::string written = projectFileText(p);
+    Project again;
+    ProjectCaseStart start;
+    check(readProjectText(written, again, start));
+    check(again.structureKind == p.structureKind && again.regionCount == p.regionCount);
+    again.title = p.title;
+    checkSameText(projectFileText(again), written);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -165,17 +180,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!problem.empty());
     }
 
-    const std::filesystem::path path = Folder() / "s.txt";
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
     Project project;
     RunState run;
-    ConfirmingDialogs dialogs(path.string());
+    ConfirmingDialogs dialogs("s.txt");
     int refreshes = 0;
     SetupContext context{project, run, dialogs, [&refreshes] { ++refreshes; }, [] {}};
-    ImportStructureFile(context);
+    ImportStructureText(context, "s.txt", text);
 
     checkTablesAgree(project);
     if (!table) {
@@ -185,5 +195,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         checkRowImport(project, *table);
     }
+    if (refreshes == 0) {
+        return 0;
+    }
+    // Structures cut into many regions are imported but not taken into the corpus, and not
+    // saved: their round trip is that of a small table, only slower.
+    if (project.regionCount + project.linearRows > kRoundTripRows) {
+        return -1;
+    }
+    checkSavesAndReopens(project);
     return 0;
 }

@@ -145,7 +145,13 @@ struct LoadedArrays {
 Outcome loadArrays(const FileHeader& h, WordStream& data, const GraphRunInfo& run,
                    LoadedArrays& out) {
     if (h.kind == kGraphDensity) {
-        const long long lines = std::max(0LL, roundToIndex((h.to - h.from) / h.fileStep));
+        // The writer puts one line per point of the header's range on the file's grid, which is
+        // one more than (to − from) / dz when the ends fall between grid points: such a last line
+        // is read too, so that a saved density opens with all its points.
+        const long long promised = roundToIndex((h.to - h.from) / h.fileStep);
+        const long long written =
+            DensityGridRange(h.from, h.to, h.fileStep * units::kAngstromToMetres).count();
+        const long long lines = std::max({0LL, promised, written});
         const long long points = DensityGridRange(h.from, h.to, run.dz).count();
         if (!withinBound(lines) || !withinBound(points)) {
             return Outcome::TooLarge;
@@ -266,11 +272,17 @@ std::string GraphTitleFromPath(const std::string& path) {
 
 void ReadGraphDocument(CZelDoc& doc, const GraphRequest& request, const GraphRunInfo& run,
                        MessagePort& messages) {
-    SetStartValues(doc);
     const std::string folder = FolderOfPath(request.filePath);
-    const std::string title = GraphTitleFromPath(request.filePath);
+    ReadGraphTexts(
+        doc, GraphTitleFromPath(request.filePath), request.fileName,
+        [&folder](const std::string& name) { return fileText(folder + name); }, run, messages);
+}
 
-    const std::string text = fileText(folder + request.fileName);
+void ReadGraphTexts(CZelDoc& doc, const std::string& title, const std::string& fileName,
+                    const std::function<std::string(const std::string&)>& textOf,
+                    const GraphRunInfo& run, MessagePort& messages) {
+    SetStartValues(doc);
+    const std::string text = textOf(fileName);
     WordStream words(text);
     std::string label;
     if (words.readWord() && words.readWord()) {
@@ -289,8 +301,7 @@ void ReadGraphDocument(CZelDoc& doc, const GraphRequest& request, const GraphRun
         return;
     }
     SetTitle(doc, title);
-    const std::string headerText =
-        fileText(folder + SeriesHeaderFileName(SeriesNameFromTitle(title)));
+    const std::string headerText = textOf(SeriesHeaderFileName(SeriesNameFromTitle(title)));
     WordStream header(headerText);
     std::string headerLabel;
     if (header.readWord() && header.readWord()) {
@@ -300,7 +311,7 @@ void ReadGraphDocument(CZelDoc& doc, const GraphRequest& request, const GraphRun
     if (kind < 0) {
         return;
     }
-    const std::string dataText = fileText(folder + title + ".zel");
+    const std::string dataText = textOf(title + ".zel");
     WordStream data(dataText);
     loadGraph(doc, kind, header, data, run, messages);
 }

@@ -3,6 +3,9 @@
 // Reads a graph document from a graph file or from one data file of a series, and resamples it
 // to the current grid step and time step.
 
+#include <functional>
+#include <string>
+
 #include "graphs/graph_run_info.h"
 #include "graphs/zel_doc.h"
 #include "model/message_port.h"
@@ -21,6 +24,12 @@ inline constexpr const char* kGraphDamagedMessage =
 // graph (kind 10, no arrays), with a message when the file is damaged or too large.
 void ReadGraphDocument(CZelDoc& doc, const GraphRequest& request, const GraphRunInfo& run,
                        MessagePort& messages);
+
+// The same over texts instead of files: `textOf` gives the text of a file of the chosen file's
+// folder by its name (empty when it cannot be read), `title` is the document's title.
+void ReadGraphTexts(CZelDoc& doc, const std::string& title, const std::string& fileName,
+                    const std::function<std::string(const std::string&)>& textOf,
+                    const GraphRunInfo& run, MessagePort& messages);
 
 // The title a graph file gives its document: the file name up to its first '.'.
 std::string GraphTitleFromPath(const std::string& path);

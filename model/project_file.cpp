@@ -191,26 +191,20 @@ class ProjectReader {
     }
 
     bool readHeader() {
-        if (!word() || !skip("Note:") || !word()) {
+        // The title line and the note line are free text: each is taken as a whole line, so
+        // that a keyword inside them ("Note:", "space", ...) does not move the reading on.
+        if (!word()) {
             return false;
         }
-        if (is("space")) {
-            p_.note.clear();
-        } else {
-            std::string note = in_.lastWord();
-            while (true) {
-                if (!word()) {
-                    return false;
-                }
-                if (is("space")) {
-                    break;
-                }
-                if (note.size() < kTextLimit) {
-                    note += ' ';
-                    note += in_.lastWord();
-                }
-            }
-            p_.note = cutToTextLimit(note);
+        if (is("Project") && word() && is("Title:")) {
+            in_.readRestOfLine();
+        }
+        if (!skip("Note:")) {
+            return false;
+        }
+        p_.note = in_.readRestOfLine();
+        if (!skip("space")) {
+            return false;
         }
         double v = 0;
         if (!real(v)) {
@@ -347,14 +341,17 @@ class ProjectReader {
         if (!skip("me")) {
             return false;
         }
-        p_.regions.assign(static_cast<std::size_t>(p_.regionCount) + 1, Region{});
+        // The table grows with the rows actually read, so a count the file does not hold
+        // costs no memory.
+        p_.regions.assign(1, Region{});
         for (int j = 1; j <= p_.regionCount; ++j) {
             int number = 0;
-            Region& r = p_.regions[j];
+            Region r;
             if (!in_.readInt(number) || !real(r.z) || !real(r.vStart) || !real(r.vStep) ||
                 !real(r.vStop) || !real(r.mass)) {
                 return false;
             }
+            p_.regions.push_back(r);
         }
         return true;
     }
@@ -423,15 +420,16 @@ class ProjectReader {
         if (!skip("Stop")) {
             return false;
         }
-        p_.strengths.assign(static_cast<std::size_t>(p_.regionCount) + 1, RegionStrength{});
+        p_.strengths.assign(1, RegionStrength{});
         for (int j = 1; j <= p_.regionCount; ++j) {
             int number = 0;
             double position = 0;
-            RegionStrength& s = p_.strengths[j];
+            RegionStrength s;
             if (!in_.readInt(number) || !real(position) || !real(s.start) || !real(s.step) ||
                 !real(s.stop)) {
                 return false;
             }
+            p_.strengths.push_back(s);
         }
         return true;
     }
@@ -451,7 +449,7 @@ class ProjectReader {
         if (!rowCount(p_.linearRows)) {
             return false;
         }
-        p_.linear.assign(static_cast<std::size_t>(p_.linearRows) + 1, LinearRow{});
+        p_.linear.assign(1, LinearRow{});
         double mass = 0;
         if (!skip("Length:") || !real(p_.linear[0].zEnd) || !skip("Mass:") || !real(mass)) {
             return false;
@@ -463,7 +461,7 @@ class ProjectReader {
         }
         for (int m = 1; m <= p_.linearRows; ++m) {
             double number = 0;
-            LinearRow& row = p_.linear[m];
+            LinearRow row;
             if (!real(number)) {
                 return false;
             }
@@ -474,6 +472,7 @@ class ProjectReader {
             }
             row.pieceLength =
                 row.vStart != row.vEnd ? p_.dz * units::kMetresToAngstrom : row.zEnd - row.zStart;
+            p_.linear.push_back(row);
         }
         return true;
     }

@@ -38,5 +38,6 @@ bool readProjectText(const std::string& text, Project& project, ProjectCaseStart
 // (the text from the last dot on); a name without a dot is its own title. Cut to 99 characters.
 std::string titleFromFileName(const std::string& path);
 
-// The largest row count a file may declare for the region or linear tables.
-inline constexpr int kMaxProjectRows = 100000;
+// The largest row count a file may declare for the region or linear tables: as many regions as
+// the piecewise-linear editor may cut a structure into, so every project it makes reads back.
+inline constexpr int kMaxProjectRows = 10'000'000;

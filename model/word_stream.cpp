@@ -40,6 +40,39 @@ bool WordStream::readWord() {
     return true;
 }
 
+std::string WordStream::readRestOfLine() {
+    std::string words;
+    while (pos_ < text_.size() && text_[pos_] != '\r' && text_[pos_] != '\n') {
+        if (text_[pos_] == ' ' || text_[pos_] == '\t') {
+            ++pos_;
+            continue;
+        }
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && !isSpace(text_[pos_])) {
+            ++pos_;
+        }
+        if (words.size() < kTextLimit) {
+            if (!words.empty()) {
+                words += ' ';
+            }
+            words += text_.substr(start, pos_ - start);
+        }
+    }
+    if (pos_ < text_.size() && text_[pos_] == '\r') {
+        ++pos_;
+    }
+    if (pos_ < text_.size() && text_[pos_] == '\n') {
+        ++pos_;
+    }
+    lastWord_.clear();
+    // A cut may end on the blank between two words.
+    std::string cut = cutToTextLimit(words);
+    if (!cut.empty() && cut.back() == ' ') {
+        cut.pop_back();
+    }
+    return cut;
+}
+
 bool WordStream::skipTo(std::string_view keyword) {
     if (lastWord_ == keyword) {
         return true;

@@ -18,6 +18,10 @@ class WordStream {
     // Returns true at once when the word read last equals `keyword`, else reads words until one
     // does. False when the text ends first.
     bool skipTo(std::string_view keyword);
+    // Reads the words of the rest of the current line (up to the next CR or LF) joined by single
+    // blanks and cut to 99 characters, and leaves the stream at the start of the next line. The
+    // word read last becomes empty, so that a following skipTo searches the lines after it.
+    std::string readRestOfLine();
     // A real in %g form (sign, digits, point, exponent); finite values only.
     bool readReal(double& value);
     // An optional sign and digits; stops before the first other character ("2.5" gives 2).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "model/project_file.h"
 #include "model/units.h"
 #include "setup/table_pages.h"
 
@@ -11,8 +12,9 @@ namespace {
 
 const char* const kRefusedRowsMessage = "Please set different Linear Potential.";
 
-// More regions than this cannot be a structure anyone meant to type.
-constexpr double kMaxCutRegions = 10'000'000;
+// More regions than this cannot be a structure anyone meant to type; with the two boundary
+// regions the cut table stays within what a project file may hold, so it reads back.
+constexpr double kMaxCutRegions = kMaxProjectRows - 2;
 
 struct CutTable {
     std::vector<Region> regions;
@@ -125,6 +127,8 @@ LinearPageValues pageValues(const std::vector<LinearRow>& rows, const TablePage&
         const LinearRow& row = rows[static_cast<std::size_t>(j)];
         shown.rows.push_back({j, row.zEnd, row.vStart, row.vEnd, row.mass, row.strength});
     }
+    shown.page = page.number;
+    shown.pageCount = page.pageCount;
     return shown;
 }
 

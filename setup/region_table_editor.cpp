@@ -20,6 +20,8 @@ void showPage(SetupContext& context, std::vector<Region>& regions, const TablePa
         const Region& r = regions[static_cast<std::size_t>(i)];
         shown.rows.push_back({i, r.z, r.vStart, r.vStep, r.vStop, r.mass});
     }
+    shown.page = page.number;
+    shown.pageCount = page.pageCount;
     const std::optional<RegionPageValues> entered = context.dialogs.regionPage(shown);
     if (!entered) {
         return;

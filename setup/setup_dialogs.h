@@ -38,6 +38,8 @@ struct RegionPageRow {
 // Dialogs 138, 139 and 140 "Quantum Structure:": three, two or one row (chosen by rows.size()).
 struct RegionPageValues {
     std::vector<RegionPageRow> rows;
+    int page = 1;       // which page of the table this is (1-based), shown as "Page 1 of 2"
+    int pageCount = 1;  // how many pages the table has
 };
 
 // Dialog 162 "Piecewise Linear Potential:".
@@ -61,6 +63,8 @@ struct LinearPageRow {
 // Dialogs 159, 160 and 161: three, two or one row (chosen by rows.size()).
 struct LinearPageValues {
     std::vector<LinearPageRow> rows;
+    int page = 1;       // which page of the rows this is (1-based)
+    int pageCount = 1;  // how many pages the rows have
 };
 
 // Dialog 166 "Importing a potential structure", group "Set Parameters:".
@@ -139,6 +143,8 @@ struct StrengthPageRow {
 // Dialogs 144, 145 and 146 "Interaction Strength:": three, two or one row.
 struct StrengthPageValues {
     std::vector<StrengthPageRow> rows;
+    int page = 1;       // which page of the table this is (1-based)
+    int pageCount = 1;  // how many pages the table has
 };
 
 // Dialog 142 "Applied Voltage:".

@@ -55,6 +55,8 @@ void EditStrengths(SetupContext& context, bool applyGlobal) {
             shown.rows.push_back(
                 {i, project.regions[static_cast<std::size_t>(i)].z, s.start, s.step, s.stop});
         }
+        shown.page = page.number;
+        shown.pageCount = page.pageCount;
         const std::optional<StrengthPageValues> entered = context.dialogs.strengthPage(shown);
         if (!entered) {
             continue;

@@ -113,10 +113,14 @@ void ImportStructureFile(SetupContext& context) {
         context.dialogs.message(notImported(*path, "cannot be read"));
         return;
     }
+    ImportStructureText(context, *path, text);
+}
+
+void ImportStructureText(SetupContext& context, const std::string& path, const std::string& text) {
     std::string problem;
     const std::optional<StructureTable> table = readStructureTable(text, problem);
     if (!table) {
-        context.dialogs.message(notImported(*path, problem));
+        context.dialogs.message(notImported(path, problem));
         return;
     }
     switch (table->layout) {

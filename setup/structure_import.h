@@ -11,5 +11,8 @@
 // was. On success the scattering setup is reset and the refresh runs.
 void ImportStructureFile(SetupContext& context);
 
+// The import of a table whose text was read from `path` (the name its messages give).
+void ImportStructureText(SetupContext& context, const std::string& path, const std::string& text);
+
 // The file dialog of the import.
 FileDialogRequest importFileRequest();

@@ -13,6 +13,10 @@ std::vector<TablePage> pagesForRows(int rowCount) {
     if (first <= rowCount) {
         pages.push_back({first, rowCount - first + 1});
     }
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        pages[k].number = static_cast<int>(k) + 1;
+        pages[k].pageCount = static_cast<int>(pages.size());
+    }
     return pages;
 }
 

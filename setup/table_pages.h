@@ -8,8 +8,10 @@
 #include "model/project.h"
 
 struct TablePage {
-    int firstRow = 1;  // 1-based
-    int rowCount = 3;  // 1, 2 or 3
+    int firstRow = 1;   // 1-based
+    int rowCount = 3;   // 1, 2 or 3
+    int number = 1;     // which page this is, 1-based
+    int pageCount = 1;  // how many pages the table has
 };
 
 std::vector<TablePage> pagesForRows(int rowCount);

@@ -19,6 +19,7 @@ struct FailureCase {
     std::function<std::vector<std::string>(const TempDir&)> args;
     // The one line expected on stderr, after "zelmora-cli: ".
     std::function<std::string(const TempDir&)> message;
+    friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 };
 
 std::string project(const TempDir& dir, const Project& p = doubleBarrierProject(0.09, 0.09)) {

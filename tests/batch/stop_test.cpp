@@ -185,3 +185,30 @@ TEST(StoppedRuns, CasesInLockstepKeepTheFinishedOnesAndALaterRunCompletesTheSet)
                   [](const auto& f) { return f.first.find("-cases-") != std::string::npos; });
     EXPECT_EQ(files, reference);
 }
+
+// The stop cuts the cases each worker is running: after the first answer to stop, each worker
+// finishes at most the step in progress of each of its lanes, instead of running its cases to
+// the end.
+TEST(StoppedWorkerThreads, EachWorkerEndsItsCaseWithTheStepInProgress) {
+    TempDir dir;
+    const std::string project = sixCaseProject(dir);
+    for (const auto& [jobs, lanes] : {std::pair{1, 1}, {3, 1}, {1, 4}, {3, 4}}) {
+        SCOPED_TRACE("jobs " + std::to_string(jobs) + ", lanes " + std::to_string(lanes));
+        std::atomic<int> asked{0};
+        std::atomic<int> askedAfterStop{0};
+        const CliOutcome stopped = runWithStop(
+            runArgs(project, dir.file("stopped" + std::to_string(jobs) + std::to_string(lanes)),
+                    std::to_string(jobs), std::to_string(lanes)),
+            [&] {
+                if (++asked <= 50) {
+                    return false;
+                }
+                ++askedAfterStop;
+                return true;
+            });
+        EXPECT_EQ(stopped.status, 130) << stopped.err;
+        EXPECT_GE(askedAfterStop, 1);
+        // The first true ends its own worker's cases; every other lane may be in one step.
+        EXPECT_LE(askedAfterStop, jobs * lanes) << "steps run after the stop";
+    }
+}

@@ -54,6 +54,10 @@ std::vector<double> charges(Charges kind, int nb) {
 struct Case {
     int blocks;
     Charges kind;
+    friend void PrintTo(const Case& c, std::ostream* out) {
+        const char* const names[] = {"uneven", "packet", "leftEnd"};
+        *out << c.blocks << " blocks, " << names[static_cast<int>(c.kind)] << " charges";
+    }
 };
 
 class BlockCoulomb : public ::testing::TestWithParam<Case> {};

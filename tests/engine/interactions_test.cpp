@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/couplings.h"
 #include "engine/crank_nicolson.h"
 #include "engine/hand_grid.h"
+#include "engine/observables.h"
 #include "engine/run_case.h"
 #include "engine/run_state.h"
 #include "engine/two_electron.h"
@@ -266,3 +268,69 @@ TEST(TwoElectronBlocks, BlockSizeOutsideTheGridIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The energy, in eV, at which the transmitted spectrum of channel `channel` alone peaks.
+double transmittedPeakEv(const Project& project, RunState& run, int channel) {
+    const std::vector<Complex> all = run.psi1;
+    for (int i = 1; i <= run.gridPoints; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            if (c != channel) {
+                run.psi1[3 * (i - 1) + c + 1] = 0;
+            }
+        }
+    }
+    SpectrumRequest request;
+    request.fromEv = 0;
+    request.toEv = 0.15;
+    request.intervals = 300;
+    request.spatialMultiple = 1;
+    request.spectrum = kSpectrumTransmitted;
+    std::vector<double> values(request.intervals + 1);
+    const bool computed = EnergySpectrum(project, run, request, values);
+    run.psi1 = all;
+    EXPECT_TRUE(computed);
+    const auto peak = std::max_element(values.begin(), values.end()) - values.begin();
+    return request.fromEv + (request.toEv - request.fromEv) * peak / request.intervals;
+}
+
+}  // namespace
+
+// A packet of 0.05 eV crosses a region coupled to phonons or photons of ħω = 0.0362 eV: beyond
+// it the channel with a boson absorbed carries E + ħω, the packet's own channel keeps E, and the
+// channel with a boson emitted carries less (its slow waves near E − ħω = 0.0138 eV have not all
+// left the region yet).
+TEST(BosonScattering, AbsorptionAddsAndEmissionTakesTheBosonEnergy) {
+    const struct {
+        const char* name;
+        int interaction;
+    } sources[] = {{"phonons", 0}, {"photons", 1}};
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.name);
+        Project project;
+        project.dt = 2e-15;
+        project.interaction = source.interaction;
+        project.temperature = 300;
+        project.cubeLength = 100;
+        project.diel = 12.5;
+        project.pulseWidth = 0;
+        RunState run;
+        const double energyEv = 0.05;
+        const double boson = 0.0362;
+        run.ep = boson * units::kEvToJoules;
+        fillHandGrid(
+            project, run,
+            {{2000, 0, 0.067, 0}, {2400, 0, 0.067, 0.5}, {2404, 0, 0.067, 0}, {6400, 0, 0.067, 0}});
+        run.psi1 = gaussianPacket(project, run, energyEv, 1000, 150);
+        ASSERT_TRUE(RunCase(project, run, [&] {
+            if (run.step == 320) {
+                run.stopped = 1;
+            }
+        }));
+        EXPECT_GT(probability(run.psi1, run.transportLast + 1, run.gridPoints), 0.25);
+        EXPECT_NEAR(transmittedPeakEv(project, run, 0), energyEv, 0.005);
+        EXPECT_NEAR(transmittedPeakEv(project, run, 1), energyEv + boson, 0.005);
+        EXPECT_LT(transmittedPeakEv(project, run, 2), energyEv - boson / 2);
+    }
+}

@@ -94,6 +94,9 @@ void expectPlainFactors(const RunState& run) {
 struct LeadCase {
     double dzAng;
     double dtFs;
+    friend void PrintTo(const LeadCase& c, std::ostream* out) {
+        *out << "dz " << c.dzAng << " Å, dt " << c.dtFs << " fs";
+    }
 };
 
 class LeadFactors : public ::testing::TestWithParam<LeadCase> {};

@@ -154,6 +154,8 @@ struct StepKind {
     int problem;      // 0 one electron, 1 two electrons
     bool channelZeroOnly;
     double pulseWidthFs;
+    double leftLeadAng = 200;
+    double rightLeadAng = 200;
 };
 
 class StepAgreesWithDenseSolve : public ::testing::TestWithParam<StepKind> {};
@@ -173,18 +175,20 @@ TEST_P(StepAgreesWithDenseSolve, ForThreeSteps) {
     RunState run;
     run.ep = 0.0362 * units::kEvToJoules;
     run.pulseCenter = 3;
-    // Leads of 200 Å; inner regions of different masses, potentials and strengths.
+    // Inner regions of different masses, potentials and strengths between the two leads.
+    const double l = kind.leftLeadAng;
     fillHandGrid(project, run,
-                 {{200, 0, 0.067, 0},
-                  {220, 0.01, 0.08, 0.3},
-                  {244, 0.1, 0.092, 0.05},
-                  {264, -0.02, 0.07, 0.2},
-                  {464, 0.005, 0.067, 0}});
-    ASSERT_EQ(run.transportFirst, 51);
-    ASSERT_EQ(run.transportLast, 66);
-    run.psi1 = middlePacket(run, 58, kind.channelZeroOnly);
+                 {{l, 0, 0.067, 0},
+                  {l + 20, 0.01, 0.08, 0.3},
+                  {l + 44, 0.1, 0.092, 0.05},
+                  {l + 64, -0.02, 0.07, 0.2},
+                  {l + 64 + kind.rightLeadAng, 0.005, 0.067, 0}});
+    ASSERT_EQ(run.transportFirst, static_cast<int>(l / 4) + 1);
+    ASSERT_EQ(run.transportCount, 16);
+    ASSERT_EQ(run.gridPoints - run.transportLast, static_cast<int>(kind.rightLeadAng / 4));
+    run.psi1 = middlePacket(run, run.transportFirst + 7, kind.channelZeroOnly);
     if (kind.problem == 1) {
-        run.psi2 = middlePacket(run, 62, true);
+        run.psi2 = middlePacket(run, run.transportFirst + 11, true);
     }
 
     Wave before1 = run.psi1;
@@ -217,7 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StepKind{"phonons from channel 0 alone", 0, 0, true, 0},
                       StepKind{"photon pulse", 1, 0, false, 2},
                       StepKind{"two electrons", 10, 1, false, 0},
-                      StepKind{"two electrons with phonons", 0, 1, true, 0}),
+                      StepKind{"two electrons with phonons", 0, 1, true, 0},
+                      StepKind{"phonons, right lead longer", 0, 0, false, 0, 200, 328},
+                      StepKind{"photon pulse, left lead longer", 1, 0, false, 2, 292, 200}),
     [](const ::testing::TestParamInfo<StepKind>& info) {
         std::string name;
         for (const char* c = info.param.name; *c; ++c) {

@@ -51,14 +51,17 @@ TEST(WorkerGateThreads, HoldParksTheWorkerUntilReleased) {
 
 TEST(WorkerGateThreads, HoldReturnsAtOnceWhenNoWorkerRuns) {
     WorkerGate gate;
-    gate.hold();  // no worker: nothing to wait for
+    gate.hold();  // no worker: nothing to wait for (a wait would end in the test's time limit)
+    EXPECT_FALSE(gate.parked());
     gate.release();
     CountingWorker worker;
     worker.start();
     worker.finish();
+    const auto steps = worker.steps.load();
     worker.gate.hold();  // the worker has ended
+    EXPECT_FALSE(worker.gate.parked());
+    EXPECT_EQ(worker.steps, steps);
     worker.gate.release();
-    SUCCEED();
 }
 
 TEST(WorkerGateThreads, AWorkerThatEndsWithoutACheckpointReleasesTheWait) {

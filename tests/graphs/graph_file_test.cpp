@@ -131,6 +131,7 @@ TEST(SeriesFiles, ANameThatIsNoPlainFileNameWritesNothing) {
     GraphRunInfo run = fixtureRun();
     run.caseIndex = 1;
     for (const char* name : {"../q", "inner/q"}) {
+        SCOPED_TRACE(name);
         doc->m_szTag = name;
         EXPECT_FALSE(WriteSeriesFiles(*doc, run, (dir.path() / "inner").string())) << name;
     }

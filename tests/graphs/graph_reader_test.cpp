@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "graph_docs.h"
+#include "graphs/graph_file.h"
 #include "graphs/graph_reader.h"
 #include "model/units.h"
 #include "support/numeric.h"
@@ -159,6 +160,7 @@ TEST(GraphReader, ResamplesToTheCurrentTimeStepAndGridStep) {
     // Written with dt 5 fs, read with 2.5 fs: every file sample twice, whichever way 2.5 fs was
     // turned into seconds.
     for (const double dt : {2.5e-15, 2.5 * units::kFemtosecondsToSeconds}) {
+        SCOPED_TRACE(testing::Message() << "dt " << dt << " s");
         const auto time = readText({"", "t\tJ(t)\t5\t0\t25\t0\t0\n0\t1\n0\t2\n0\t3\n0\t4\n0\t5\n"},
                                    runWith(4e-10, dt), messages);
         EXPECT_EQ(time->m_pSeries, (Values{0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5})) << dt;
@@ -219,3 +221,27 @@ TEST(GraphReader, HeadersAskingForMoreThanTenMillionValuesAreRefused) {
 }
 
 }  // namespace
+
+// Ends between grid points: 1 to 102 Å at 4 Å is the 26 points 1..26 (4 to 104 Å), one more than
+// (102 − 1) / 4 rounds to. The saved graph reopens with all 26 and saves to the same file again.
+TEST(GraphReader, ADensityWhoseEndsFallBetweenGridPointsReopensWithAllItsPoints) {
+    const GraphRunInfo run = runWith(4e-10, 5e-15);
+    CZelDoc doc;
+    doc.m_nKind = kGraphDensity;
+    doc.m_dFrom = 1;
+    doc.m_dTo = 102;
+    for (int k = 0; k < 26; ++k) {
+        doc.m_pDensity.push_back(0.01 * (k + 1));
+        doc.m_pPotential.push_back(1e-21 * (26 - k));
+    }
+    TempDir dir;
+    const std::string path = dir.file("between.zel");
+    const std::string text = GraphFileText(doc, run, GraphFileParts::HeaderAndData);
+    writeFileBytes(path, text);
+    ScriptedMessages messages;
+    const auto back = readDoc(path, run, messages);
+    EXPECT_TRUE(messages.messages.empty());
+    expectAgree(back->m_pDensity, doc.m_pDensity);
+    expectAgree(back->m_pPotential, doc.m_pPotential);
+    EXPECT_EQ(GraphFileText(*back, run, GraphFileParts::HeaderAndData), text);
+}

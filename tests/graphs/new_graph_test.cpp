@@ -266,3 +266,9 @@ TEST(ViewElectron, ElectronTwoIsShownOnlyInTheTwoElectronProblem) {
 }
 
 }  // namespace
+
+// The texts of the two range messages are the program's own, typos included.
+TEST(GraphMessages, RangeMessagesAreTheProgramsOwnTexts) {
+    EXPECT_STREQ(kIllegalRangeMessage, "Ilegal Range, Default window will show up");
+    EXPECT_STREQ(kIllegalValuesMessage, "Ilegal Values, Default window will show up");
+}

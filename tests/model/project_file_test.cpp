@@ -242,6 +242,7 @@ TEST(ProjectFile, NoteComesBackAsSingleBlankSeparatedWords) {
         {"two  blanks\tand a tab", "two blanks and a tab"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
         Project p = oneBarrierProject();
         p.note = c.note;
         EXPECT_EQ(roundTrip(p).note, c.readBack);
@@ -251,25 +252,47 @@ TEST(ProjectFile, NoteComesBackAsSingleBlankSeparatedWords) {
     EXPECT_NE(text.find("\nProject Note:\t\t\n\nspace"), std::string::npos);
 }
 
-TEST(ProjectFile, NoteWithTheWordSpaceTakesTheNextWordAsResolution) {
-    Project p = oneBarrierProject();
-    p.note = "wide space 2";
-    std::string text = projectFileText(p);
-    Project back;
-    ProjectCaseStart start;
-    ASSERT_TRUE(readProjectText(text, back, start));
-    EXPECT_EQ(back.note, "wide");
-    EXPECT_DOUBLE_EQ(back.dz, 2e-10);
-}
-
-TEST(ProjectFile, TitleHoldingNoteKeywordStartsTheNoteAfterIt) {
-    Project p = oneBarrierProject();
-    p.title = "my Note: first";
-    p.note = "second";
-    Project back;
-    ProjectCaseStart start;
-    ASSERT_TRUE(readProjectText(projectFileText(p), back, start));
-    EXPECT_EQ(back.note, "first Project Note: second");
+// The title and the note are free text on lines of their own: keywords inside them neither end
+// them nor move the reading on. Each project reads back whole and writes the same file again.
+TEST(ProjectFile, KeywordsInTheTitleOrNoteAreReadAsText) {
+    const std::string keywords =
+        "Note: space time volt region Problem: One Two 1: Travelling Right z0 s0 E0 Localized z1 "
+        "z2 2: diel";
+    const std::string note99 = "space " + std::string(87, 'n') + " space";
+    ASSERT_EQ(note99.size(), 99U);
+    const struct {
+        const char* name;
+        std::string title;
+        std::string note;
+        std::string readBack;
+    } cases[] = {
+        {"a note holding the word space", "full", "the space charge region",
+         "the space charge region"},
+        {"a note starting with space and a number", "full", "space 2 test", "space 2 test"},
+        {"a note of only keywords", "full", keywords, keywords},
+        {"a note of 99 characters ending in space", "full", note99, note99},
+        {"a note ending in space", "full", "outer space", "outer space"},
+        {"a title holding Note: and space", "my Note: space 2", "second", "second"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p = fullProject();
+        p.title = c.title;
+        p.note = c.note;
+        TempDir dir;
+        const std::string first = dir.file("first.prj");
+        ASSERT_TRUE(writeProject(p, first));
+        Project back;
+        ProjectCaseStart start;
+        ASSERT_TRUE(readProject(first, back, start));
+        EXPECT_EQ(back.note, c.readBack);
+        p.note = c.readBack;
+        expectSameProject(back, p);
+        back.title = p.title;
+        const std::string second = dir.file("second.prj");
+        ASSERT_TRUE(writeProject(back, second));
+        EXPECT_EQ(readFileBytes(second), readFileBytes(first));
+    }
 }
 
 TEST(ProjectFile, WordsLongerThan99CharactersAreCut) {
@@ -278,6 +301,9 @@ TEST(ProjectFile, WordsLongerThan99CharactersAreCut) {
     EXPECT_EQ(roundTrip(p).note, std::string(99, 'x'));
     p.note = "short " + std::string(120, 'y');
     EXPECT_EQ(roundTrip(p).note, "short " + std::string(93, 'y'));
+    // A cut between two words leaves no blank at the end, so the note reads back as it is kept.
+    p.note = std::string(98, 'x') + " yz";
+    EXPECT_EQ(roundTrip(p).note, std::string(98, 'x'));
 }
 
 TEST(ProjectFile, ElectronElectronResolutionIsReadAsWholeAngstrom) {

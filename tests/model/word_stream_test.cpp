@@ -70,3 +70,16 @@ TEST(WordStream, SkipToMatchesWholeWordsOnly) {
     EXPECT_EQ(in.lastWord(), "Note:x");
     EXPECT_FALSE(in.skipTo("missing"));
 }
+
+TEST(WordStream, RestOfLineJoinsItsWordsAndStopsAtTheLineEnd) {
+    WordStream in("head\t a  b\tc \r\nspace 4\n\nlast");
+    ASSERT_TRUE(in.readWord());
+    EXPECT_EQ(in.readRestOfLine(), "a b c");
+    EXPECT_EQ(in.lastWord(), "");
+    ASSERT_TRUE(in.skipTo("space"));
+    EXPECT_EQ(in.readRestOfLine(), "4");
+    EXPECT_EQ(in.readRestOfLine(), "");  // the empty line
+    EXPECT_EQ(in.readRestOfLine(), "last");
+    EXPECT_EQ(in.readRestOfLine(), "");  // at the end
+    EXPECT_FALSE(in.readWord());
+}

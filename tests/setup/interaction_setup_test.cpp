@@ -67,6 +67,8 @@ TEST(PhononInteraction, TheRadioChoiceSelectsTheStrengthEditor) {
         ASSERT_EQ(static_cast<int>(pages.size()), c.strengthPages);
         if (!pages.empty()) {
             EXPECT_EQ(pages[0].rows[2].start, c.shownRowThreeStart);
+            EXPECT_EQ(pages.back().page, c.strengthPages);
+            EXPECT_EQ(pages.back().pageCount, c.strengthPages);
         }
     }
 }

@@ -40,6 +40,8 @@ TEST(TriangleStructure, OneBarrierIsCutIntoFortyRegions) {
     EXPECT_TRUE(h.dialogs.messages.empty());
     EXPECT_EQ(rowEnds(p), (std::vector<double>{10000, 10200, 10275, 10350, 10550}));
     EXPECT_EQ(h.dialogs.shownOf<LinearPageValues>()[1].rows.size(), 1u);
+    EXPECT_EQ(h.dialogs.shownOf<LinearPageValues>()[1].page, 2);
+    EXPECT_EQ(h.dialogs.shownOf<LinearPageValues>()[1].pageCount, 2);
 
     std::vector<double> expected = {10000, 10200};
     for (int m = 1; m <= 18; ++m) {

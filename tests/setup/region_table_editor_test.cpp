@@ -51,6 +51,8 @@ TEST(RegionTableEditor, PagesInThreesThenTwoOrOne) {
         for (std::size_t k = 0; k < pages.size(); ++k) {
             EXPECT_EQ(pages[k].rows.size(), sizes[k]);
             EXPECT_EQ(pages[k].rows[0].region, static_cast<int>(3 * k + 1));
+            EXPECT_EQ(pages[k].page, static_cast<int>(k + 1));
+            EXPECT_EQ(pages[k].pageCount, static_cast<int>(sizes.size()));
         }
     }
 }
@@ -178,6 +180,7 @@ TEST(RegionTableEditor, LoweringTheCountKeepsTheFirstRowsAndStrengths) {
 
 TEST(RegionTableEditor, CancelOrAnUnusableCountChangesNothing) {
     for (const std::optional<int> entered : {std::optional<int>(), std::optional<int>(2)}) {
+        SCOPED_TRACE(entered ? "an unusable count of 2" : "the dialog cancelled");
         SetupHarness h;
         layOut(h, 5);
         h.project.structureKind = 1;
