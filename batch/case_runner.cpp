@@ -9,6 +9,7 @@
 #include <thread>
 #include <tuple>
 
+#include "batch/end_graphs.h"
 #include "engine/lockstep.h"
 #include "engine/observables.h"
 #include "graphs/graph_kind.h"
@@ -38,6 +39,16 @@ bool PlanCases(Session& s, int firstCase, int lastCase, CasePlan& plan, std::str
         return false;
     }
     return true;
+}
+
+std::size_t HighestSelectedCase(const CasePlan& plan) {
+    std::size_t highest = 0;
+    for (std::size_t i = 1; i < plan.selected.size(); ++i) {
+        if (plan.numbers[plan.selected[i]] > plan.numbers[plan.selected[highest]]) {
+            highest = i;
+        }
+    }
+    return highest;
 }
 
 namespace {
@@ -102,12 +113,14 @@ class GroupQueue {
 struct SharedRun {
     SharedRun(const CasePlan& p, Progress& g, const StopCheck& s, CaseResults& r,
               std::size_t workers)
-        : plan(p), progress(g), stop(s), results(r), queue(p, workers) {}
+        : plan(p), progress(g), stop(s), results(r), queue(p, workers),
+          endCase(HighestSelectedCase(p)) {}
     const CasePlan& plan;
     Progress& progress;
     const StopCheck& stop;
     CaseResults& results;
     GroupQueue queue;
+    const std::size_t endCase;  // position in plan.selected of the highest case
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     std::atomic<bool> stopped{false};
@@ -172,13 +185,18 @@ StepHook CaseStepHook(Session& s, SharedRun& shared, std::vector<int>& lastSampl
     };
 }
 
-// The summary rows of the case that has just run its last step in session `s`.
-void RecordSummaryRows(const Session& s, SharedRun& shared, std::size_t i,
+// The summary rows of the case that has just run its last step in session `s`, and the graphs at
+// the end of the run when it is the highest case.
+void RecordSummaryRows(Session& s, SharedRun& shared, std::size_t i,
                        const std::vector<int>& lastSample) {
     SummaryRow row = SummaryRowOf(s.run);
     for (std::size_t j = 0; j < s.tagged.size(); ++j) {
         row.value = SummaryValue(*s.tagged[j], lastSample[j]);
         shared.results.rows[i][j] = row;
+    }
+    // Only one worker runs the highest case; the texts are read after the join.
+    if (shared.plan.keepEndGraphs && i == shared.endCase) {
+        shared.results.endGraphs = EndGraphTexts(s.context);
     }
 }
 
@@ -431,6 +449,7 @@ bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& p
     results.rows.assign(plan.selected.size(), std::vector<SummaryRow>(first.tagged.size()));
     results.finished.assign(plan.selected.size(), 0);
     results.stopped = false;
+    results.endGraphs.clear();
     const std::size_t workers =
         std::max<std::size_t>(1, std::min<std::size_t>(jobs, plan.selected.size()));
     // Lanes beyond an even share of the cases would stay empty.

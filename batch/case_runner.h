@@ -22,7 +22,12 @@ struct CasePlan {
     std::vector<CaseValues> cases;      // every case of the calculation, in the loops' order
     std::vector<int> numbers;           // their case numbers (RunState.caseIndex)
     std::vector<std::size_t> selected;  // positions in `cases` to run, in order
+    // Keep the graph file text of every graph at the end of the highest selected case.
+    bool keepEndGraphs = false;
 };
+
+// The position in `plan.selected` of the selected case with the highest number.
+std::size_t HighestSelectedCase(const CasePlan& plan);
 
 // Every case of the session's project and those numbered firstCase..lastCase (all of them when
 // firstCase is 0). Fails when the sweeps make too many cases or none is in the range.
@@ -39,6 +44,9 @@ struct CaseResults {
     std::vector<std::vector<SummaryRow>> rows;
     std::vector<unsigned char> finished;
     bool stopped = false;  // a stop was asked for before every selected case had finished
+    // With plan.keepEndGraphs: the graph files (EndGraphTexts) at the end of the highest case,
+    // valid when that case finished.
+    std::vector<std::string> endGraphs;
 };
 
 // Runs the selected cases on `jobs` workers: `first` is one of them (on the calling thread), the

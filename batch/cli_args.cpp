@@ -218,6 +218,8 @@ bool ParseRun(const std::vector<std::string>& args, CliRun& run, std::string& er
             run.lastCase = *last;
         } else if (a == "--quiet") {
             run.quiet = true;
+        } else if (a == "--save-graphs") {
+            run.saveGraphs = true;
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a + " for run";
             return false;
@@ -397,6 +399,7 @@ std::optional<CliCommand> ParseCliArguments(const std::vector<std::string>& args
 std::string CliUsage() {
     return R"(usage:
   zelmora-cli run PROJECT.prj [graphs] [--out DIR] [--jobs N] [--lanes K] [--cases A-B] [--quiet]
+                              [--save-graphs]
       --lanes K: each worker propagates up to K cases that differ only in the electron energy
         side by side (default 4; 1 runs them one at a time); the files are the same
       graphs (units: Å, fs, eV):
@@ -406,6 +409,8 @@ std::string CliUsage() {
         --spectrum FROM:TO:POINTS:TMULT:SMULT:TYPE[:TAG]   TYPE incident, reflected, transmitted
         --center FROM:TO:SPAN[:TAG]
       without graphs: one transmitted-charge graph tagged with the project title
+      --save-graphs: also every graph at the end of the run's highest case, as a graph file
+        (TAG-end.zel; density-end.zel, density-end-2.zel, ... for graphs without series name)
   zelmora-cli new LAYOUT OUT.prj [--energy START:STOP] [--bias START:STEP:STOP] [--dz A] [--dt FS]
       LAYOUT: square-barrier:N, square-well:N, triangle-barrier:N, triangle-well:N
   zelmora-cli import TABLE.txt OUT.prj [--boundary-length A] [--mass ME] [--left-volt EV]

@@ -32,6 +32,7 @@ struct CliRun {
     int firstCase = 0;   // 0: from the first case
     int lastCase = 0;    // 0: to the last case
     bool quiet = false;
+    bool saveGraphs = false;  // also write every graph at the end of the run (TAG-end.zel)
 };
 
 struct CliNew {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <set>
 
 #include "batch/case_runner.h"
+#include "batch/end_graphs.h"
 #include "batch/session.h"
 #include "batch/stop_signals.h"
 #include "batch/summary.h"
@@ -37,17 +37,6 @@ bool PrepareFolder(const std::string& folder, std::string& error) {
         return false;
     }
     fs::remove(probe, ec);
-    return true;
-}
-
-bool DistinctTags(const Session& s, std::string& error) {
-    std::set<std::string> tags;
-    for (const CZelDoc* doc : s.tagged) {
-        if (!tags.insert(doc->m_szTag).second) {
-            error = "two graphs share the series name '" + doc->m_szTag + "'";
-            return false;
-        }
-    }
     return true;
 }
 
@@ -131,6 +120,27 @@ std::string UnfinishedCasesText(const CasePlan& plan, const CaseResults& results
     return text;
 }
 
+// The graphs at the end of the run's highest case, when it finished.
+bool WriteEndGraphs(const std::string& folder, const Session& s, const CasePlan& plan,
+                    const CaseResults& results, std::ostream& out, std::string& error) {
+    const std::size_t highest = HighestSelectedCase(plan);
+    const int number = plan.numbers[plan.selected[highest]];
+    if (results.finished[highest] == 0) {
+        out << "graphs at the end of the run: none written, case " << number << " did not finish\n";
+        return true;
+    }
+    const std::vector<std::string> names = EndGraphFileNames(s.documents);
+    for (std::size_t k = 0; k < names.size() && k < results.endGraphs.size(); ++k) {
+        const std::string path = InFolder(folder, names[k]);
+        if (!writeTextFileAtomically(path, results.endGraphs[k])) {
+            error = path + ": cannot write the graph";
+            return false;
+        }
+        out << "graph at the end of case " << number << ": " << path << "\n";
+    }
+    return true;
+}
+
 enum class RunEnd { Done, Failed, Stopped };
 
 RunEnd Run(const CliRun& options, std::ostream& out, std::ostream& err, const StopCheck& stop,
@@ -155,13 +165,18 @@ RunEnd Run(const CliRun& options, std::ostream& out, std::ostream& err, const St
         return session;
     };
     std::unique_ptr<Session> first = open(error);
-    if (!first || !DistinctTags(*first, error)) {
+    // The graph commands have refused series names whose files would meet.
+    if (!first) {
+        return RunEnd::Failed;
+    }
+    if (options.saveGraphs && !CheckEndGraphFileNames(first->documents, error)) {
         return RunEnd::Failed;
     }
     CasePlan plan;
     if (!PlanCases(*first, options.firstCase, options.lastCase, plan, error)) {
         return RunEnd::Failed;
     }
+    plan.keepEndGraphs = options.saveGraphs;
     const int jobs = options.jobs > 0 ? options.jobs : UsableCores();
     Progress progress(err, ProgressModeFor(options.quiet), plan.selected.size());
     CaseResults results;
@@ -189,7 +204,11 @@ RunEnd Run(const CliRun& options, std::ostream& out, std::ostream& err, const St
             return RunEnd::Failed;
         }
     }
-    if (first->tagged.empty()) {
+    if (options.saveGraphs) {
+        if (!WriteEndGraphs(folder, *first, plan, results, out, error)) {
+            return RunEnd::Failed;
+        }
+    } else if (first->tagged.empty()) {
         out << "no graph has a series name: no files written\n";
     }
     if (results.stopped) {

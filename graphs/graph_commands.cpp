@@ -4,15 +4,40 @@
 
 #include "graphs/graph_file.h"
 #include "graphs/graph_reader.h"
+#include "graphs/series_collisions.h"
 #include "graphs/series_file.h"
 #include "model/number_text.h"
 
 namespace {
 
+bool writesSeries(const CZelDoc& doc) {
+    return isGraphKind(doc.m_nKind) && doc.m_nKind != kGraphDensity && !doc.m_szTag.empty();
+}
+
+// A series name whose files would meet those of an open graph is refused: the graph is made
+// without one, as for a name that is no plain file name.
+void refuseSharedSeriesFiles(CZelDoc& doc, const DocumentList& list, MessagePort& messages) {
+    if (!writesSeries(doc)) {
+        return;
+    }
+    for (const auto& other : list.documents) {
+        if (!writesSeries(*other)) {
+            continue;
+        }
+        if (const auto file = SharedSeriesFile(doc.m_szTag, other->m_szTag)) {
+            messages.message(
+                SeriesCollisionMessage(doc.m_szTag, other->m_szTag, other->m_szTitle, *file));
+            SetTag(doc, "");
+            return;
+        }
+    }
+}
+
 // Makes one document; the caller holds the worker.
 CZelDoc& createDocument(GraphCommandContext& context, const GraphRequest& request) {
     auto doc = std::make_unique<CZelDoc>();
     doc->OnNewDocument(request, context.readRunInfo(), context.project, context.dialogs);
+    refuseSharedSeriesFiles(*doc, context.documents, context.dialogs);
     return AddDocument(context.documents, std::move(doc));
 }
 
@@ -39,6 +64,13 @@ bool selected(const CZelDoc& doc, GraphSweep sweep) {
 }
 
 }  // namespace
+
+std::string SeriesCollisionMessage(const std::string& seriesName, const std::string& otherName,
+                                   const std::string& otherTitle, const std::string& sharedFile) {
+    return "The series name '" + seriesName + "' would write " + sharedFile +
+           ", which the series '" + otherName + "' of the graph \"" + otherTitle +
+           "\" writes as well. The graph is made without a series name.";
+}
 
 bool GraphCommandsEnabled(const Project& project) {
     return project.structureKind != -1;

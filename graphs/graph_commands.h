@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 
 #include "graphs/document_list.h"
 #include "graphs/graph_dialogs.h"
@@ -14,6 +15,11 @@
 #include "model/project.h"
 
 inline constexpr const char* kSeriesFileFilter = "ZEL Series (*.zel)|*.zel||";
+
+// The message of a new graph whose series name would write a file (`sharedFile`) that the series
+// of an open graph writes too; the new graph is then made without a series name.
+std::string SeriesCollisionMessage(const std::string& seriesName, const std::string& otherName,
+                                   const std::string& otherTitle, const std::string& sharedFile);
 
 struct GraphCommandContext {
     DocumentList& documents;
@@ -30,7 +36,8 @@ bool GraphCommandsEnabled(const Project& project);
 // structure tables do.
 bool SeriesCommandsEnabled(const Project& project, bool calculation);
 
-// A new graph of kind 0..4, or the entire-structure graph (request 10), through its dialog.
+// A new graph of kind 0..4, or the entire-structure graph (request 10), through its dialog. A
+// series name whose files would meet an open graph's series files is refused with a message.
 CZelDoc& NewGraph(GraphCommandContext& context, int request);
 
 // "Open &Graph...": one chosen file, one document; nothing on Cancel.

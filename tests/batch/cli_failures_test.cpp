@@ -6,6 +6,7 @@
 
 #include "batch/batch_fixture.h"
 #include "engine/grid.h"
+#include "graphs/graph_commands.h"
 #include "graphs/graph_requests.h"
 #include "model/units.h"
 #include "support/temp_dir.h"
@@ -97,7 +98,34 @@ const FailureCase kFailures[] = {
          return std::vector<std::string>{
              "run", project(d), "--charge", "6288:12288:2000:q", "--center", "0:12288:2000:q"};
      },
-     [](const TempDir&) { return std::string("two graphs share the series name 'q'"); }},
+     [](const TempDir&) {
+         return "centre-of-charge graph: " +
+                SeriesCollisionMessage("q", "q", "Transmitted Charge", "q.zel");
+     }},
+    {"SeriesFilesMeet",  // q's data file of case 1 is q1's header file
+     [](const TempDir& d) {
+         return std::vector<std::string>{
+             "run", project(d), "--charge", "6288:12288:2000:q", "--current", "6288:2000:q1"};
+     },
+     [](const TempDir&) {
+         return "current graph: " +
+                SeriesCollisionMessage("q1", "q", "Transmitted Charge", "q1.zel");
+     }},
+    {"EndOfRunFileMeetsASeries",
+     [](const TempDir& d) {
+         return std::vector<std::string>{"run",
+                                         project(d),
+                                         "--save-graphs",
+                                         "--density",
+                                         "0:12288",
+                                         "--charge",
+                                         "6288:12288:2000:density-end"};
+     },
+     [](const TempDir&) {
+         return std::string(
+             "the series name 'density-end' would also write density-end.zel, the end-of-run "
+             "file of the graph \"Entire Structure\"; please choose another series name");
+     }},
     {"CasesOutsideTheSweep",
      [](const TempDir& d) {
          return std::vector<std::string>{"run", project(d), "--cases", "5-9"};

@@ -151,3 +151,25 @@ TEST_F(GraphCommandsTest, OpenSeriesOfADataFileOrCancelledOpensNothing) {
 }
 
 }  // namespace
+
+TEST_F(GraphCommandsTest, SeriesNameWhoseFilesMeetAnOpenGraphsIsRefused) {
+    // A charge series q writes q1.zel for case 1; a current series q1 writes q1.zel as header.
+    dialogs.replies.push_back(enter(RegionGraphValues{0, 1000, 50, "Q", "q"}));
+    NewGraph(context, kGraphCharge);
+    dialogs.replies.push_back(enter(CurrentGraphValues{100, 50, "J", "q1"}));
+    const CZelDoc& current = NewGraph(context, kGraphCurrent);
+
+    EXPECT_EQ(current.m_szTag, "");
+    EXPECT_EQ(current.m_nKind, kGraphCurrent);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], SeriesCollisionMessage("q1", "q", "Q", "q1.zel"));
+    EXPECT_NE(dialogs.messages[0].find("'q1'"), std::string::npos);
+    EXPECT_NE(dialogs.messages[0].find("'q'"), std::string::npos);
+
+    // A name that meets nothing open is kept; a density graph's tag is no series name.
+    dialogs.replies.push_back(enter(DensityGraphValues{0, 400, "W", 3}));
+    NewGraph(context, kGraphDensity);
+    dialogs.replies.push_back(enter(CurrentGraphValues{100, 50, "J2", "q0"}));
+    EXPECT_EQ(NewGraph(context, kGraphCurrent).m_szTag, "q0");
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}

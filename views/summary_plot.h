@@ -1,0 +1,32 @@
+#pragma once
+
+// The picture of a sweep summary (TAG-summary.csv of zelmora-cli run): each case's value against
+// the one swept column that varies, or against the case number when none or several do, drawn in
+// the style of the graph views: axes, exponent label, one tick, x labels and one curve.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "views/canvas.h"
+
+// The curve's pen: a green apart from the six pens of the graph kinds.
+inline constexpr PenColour kSummaryPen{0, 160, 0};
+
+struct SummaryPlot {
+    std::string title;    // the file name without its folder and ".csv"
+    std::string xColumn;  // the header name of the x column ("energy_eV", or "case")
+    std::vector<double> x;
+    std::vector<double> value;  // one per case, in the file's order
+};
+
+// Reads a summary from its text: a header line "case,...,value" and one row of numbers per case
+// (CR LF or LF line ends). On a text that is no summary returns false with the reason in `error`.
+bool ParseSummaryPlot(std::string_view text, SummaryPlot& plot, std::string& error);
+
+// The same from a file; the reason names what is wrong, the caller names the file.
+bool ReadSummaryPlot(const std::string& path, SummaryPlot& plot, std::string& error);
+
+// Draws the whole picture over the canvas (pixels, y downwards). A canvas 44 pixels wide or high
+// or less shows axes and labels only, as do values that are all 0 without their exponent.
+void DrawSummaryPlot(const SummaryPlot& plot, Canvas& canvas);
