@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "app/desktop/command_table.h"
-#include "app/desktop/prefilled_dialogs.h"
 #include "app/desktop/repaint_notifier.h"
 #include "app/desktop/zel_app.h"
 #include "batch/batch_dialogs.h"
@@ -30,6 +29,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const int kGraphKinds[] = {kGraphCharge, kGraphCurrent, kGraphSpectrum, kGraphCentre};
+
+// Every dialog confirmed as shown, as a command-line run confirms it; no project note.
+struct ConfirmingDialogs : BatchDialogs, ProjectDialogs {
+    std::optional<std::string> projectNote(const std::string&) override { return std::nullopt; }
+};
 
 struct NoBoxes : ShellBoxes {
     void welcome() override {}
@@ -102,9 +106,8 @@ struct WindowRun {
 };
 
 WindowRun WithWindows(const std::string& path) {
-    CZelApp app([](QWidget* parent) {
-        return MakeDesktopPorts(std::make_shared<PrefilledDialogs>(parent),
-                                std::make_shared<NoBoxes>());
+    CZelApp app([](QWidget*) {
+        return MakeDesktopPorts(std::make_shared<ConfirmingDialogs>(), std::make_shared<NoBoxes>());
     });
     app.InitInstance(path);
     for (const int id : {kIdNewCharge, kIdNewCurrent, kIdNewEnergy, kIdNewCentre}) {
