@@ -123,6 +123,10 @@ void CZelApp::reportCalculationEnd() {
     // The worker has ended: what it wrote is safe to read now.
     watchingWorker_ = false;
     if (!engine_->workerError.empty()) {
+        // A refused case ends the calculation as Quit does, so that the setup can be mended and
+        // Run pressed again; the graphs keep what they hold.
+        EndCalculation(*engine_);
+        frame_->updateCommands();
         ports_.graph->message(engine_->workerError);
     }
     const GraphFeedContext& feed = engine_->feed;

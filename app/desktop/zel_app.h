@@ -47,8 +47,9 @@ class CZelApp : public DocumentListener {
     void closeGraph(CZelDoc& doc);
     // Shows a refusal of the engine as a message; nothing when `status` is ok.
     void showRefusal(const EngineStatus& status);
-    // Run has started the worker: once it ends, what stopped it early (a case the engine refused,
-    // series files that could not be written) is shown as a message.
+    // Run has started the worker: once it ends, what went wrong is shown as a message: a case the
+    // engine refused (the calculation then ends as Quit ends it), series files that could not be
+    // written.
     void watchCalculation() { watchingWorker_ = true; }
     // Shows those messages once the watched worker has ended; polled by a timer.
     void reportCalculationEnd();
