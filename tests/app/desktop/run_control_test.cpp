@@ -42,18 +42,6 @@ std::map<std::string, std::string> SeriesFiles(const fs::path& folder) {
     return files;
 }
 
-// Runs in `folder`, where the desktop writes its series files, and goes back afterwards.
-class WorkingFolder {
-  public:
-    explicit WorkingFolder(const fs::path& folder) : previous_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~WorkingFolder() { fs::current_path(previous_); }
-
-  private:
-    fs::path previous_;
-};
-
 TEST(DesktopThreads, RunThreeTimesStartsPausesAndResumesThenQuitEnds) {
     TempDir dir;
     WorkingFolder inside(dir.path());

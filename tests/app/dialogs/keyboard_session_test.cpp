@@ -25,20 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs in `folder`, where the desktop writes its series files, and goes back afterwards.
-class WorkingFolder {
-  public:
-    explicit WorkingFolder(const fs::path& folder) : previous_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~WorkingFolder() { fs::current_path(previous_); }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-  private:
-    fs::path previous_;
-};
-
 // Alt + `menu` on the window's menu bar, then the mnemonic letters of the items down the path.
 void chooseFromMenus(QWidget& window, char menu, const std::string& path) {
     window.activateWindow();
