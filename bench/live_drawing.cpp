@@ -17,9 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/child_frame.h"
 #include "app/desktop/command_table.h"
+#include "app/desktop/main_frame.h"
 #include "app/desktop/repaint_notifier.h"
 #include "app/desktop/zel_app.h"
+#include "app/desktop/zel_view.h"
 #include "batch/batch_dialogs.h"
 #include "engine/open_project.h"
 #include "graphs/graph_kind.h"
@@ -103,6 +106,7 @@ struct WindowRun {
     double seconds = 0;
     double longestAnswerMs = 0;
     long long repaints = 0;
+    long long drawings = 0;  // graphs drawn by the windows' views
 };
 
 WindowRun WithWindows(const std::string& path) {
@@ -125,6 +129,9 @@ WindowRun WithWindows(const std::string& path) {
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     result.longestAnswerMs = probe.longestMs();
     result.repaints = app.notifier().repaints();
+    for (CChildFrame* window : app.mainFrame().graphWindows()) {
+        result.drawings += window->view().drawings();
+    }
     app.runCommand(kIdQuit);
     return result;
 }
@@ -155,8 +162,8 @@ int main(int argc, char** argv) {
         repaints += w.repaints;
         std::printf(
             "round %d: no window %.3f s, five windows %.3f s, longest answer %.1f ms, "
-            "%lld repaints\n",
-            r + 1, headless.back(), w.seconds, w.longestAnswerMs, w.repaints);
+            "%lld repaints, %lld graph drawings\n",
+            r + 1, headless.back(), w.seconds, w.longestAnswerMs, w.repaints, w.drawings);
     }
     std::sort(headless.begin(), headless.end());
     std::sort(windowed.begin(), windowed.end());
