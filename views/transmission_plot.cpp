@@ -284,8 +284,43 @@ void DrawMarks(const TransmissionPlot& plot, const TransmissionAxes& axes, int w
     }
 }
 
-// The legend in the top right corner of the plot area: a sample line and the name of each
-// curve, as many as fit, then "+k more"; a diamond for the levels when there are any.
+// How much of the drawing lies inside a box: curve points, and level marks weighing more.
+int Crowding(const TransmissionPlot& plot, const TransmissionAxes& axes, int left, int top,
+             int right, int bottom) {
+    constexpr int kMarkWeight = 50;
+    const auto inside = [&](double e, double t) {
+        if (!axes.shows(t) || !std::isfinite(e)) {
+            return false;
+        }
+        const int x = axes.x(e);
+        const int y = axes.y(t);
+        return x >= left && x <= right && y >= top && y <= bottom;
+    };
+    int count = 0;
+    for (const TransmissionCurvePlot& c : plot.curves) {
+        const std::size_t n = std::min(c.energyEv.size(), c.transmission.size());
+        for (std::size_t k = 0; k < n; ++k) {
+            count += inside(c.energyEv[k], c.transmission[k]) ? 1 : 0;
+        }
+        // A mark with the room of its label on either side.
+        for (const TransmissionMark& m : c.levels) {
+            if (!axes.shows(m.transmission) || !std::isfinite(m.energyEv)) {
+                continue;
+            }
+            const int x = axes.x(m.energyEv);
+            const int y = axes.y(m.transmission);
+            const int room = 2 * kMarkRadius + kCharWidth * 12;
+            const bool meets = x + room >= left && x - room <= right && y + kLineHeight >= top &&
+                               y - kLineHeight <= bottom;
+            count += meets ? kMarkWeight : 0;
+        }
+    }
+    return count;
+}
+
+// The legend in a corner of the plot area, the one the curves and marks crowd least (the top
+// right one among equals): a sample line and the name of each curve, as many as fit, then
+// "+k more"; a diamond for the levels when there are any.
 void DrawLegend(const TransmissionPlot& plot, const TransmissionAxes& axes, Canvas& canvas) {
     const bool anyLevel =
         std::any_of(plot.curves.begin(), plot.curves.end(),
@@ -308,12 +343,27 @@ void DrawLegend(const TransmissionPlot& plot, const TransmissionAxes& axes, Canv
             "+" + formatInt(static_cast<long long>(names.size() - shown)) + " more";
         longest = std::max(longest, more.size());
     }
+    const int rows = static_cast<int>(shown) + (shown < names.size() ? 1 : 0) + (anyLevel ? 1 : 0);
     const int width = kLegendLine + 4 + kCharWidth * static_cast<int>(longest);
-    const int x0 = axes.right - 4 - width;
-    if (x0 < axes.left + 4) {
+    const int height = rows * kLineHeight;
+    if (axes.right - axes.left < width + 8) {
         return;
     }
-    int y = axes.top + 4;
+    const int lefts[] = {axes.right - 4 - width, axes.left + 8};
+    const int tops[] = {axes.top + 4, axes.bottom - 4 - height};
+    int x0 = lefts[0];
+    int y = tops[0];
+    int least = std::numeric_limits<int>::max();
+    for (const int top : tops) {
+        for (const int left : lefts) {
+            const int crowding = Crowding(plot, axes, left, top, left + width, top + height);
+            if (crowding < least) {
+                least = crowding;
+                x0 = left;
+                y = top;
+            }
+        }
+    }
     for (std::size_t i = 0; i < shown; ++i) {
         canvas.setPen(TransmissionCurvePen(i));
         canvas.moveTo(x0, y + kLineHeight / 2);
