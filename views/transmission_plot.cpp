@@ -18,8 +18,9 @@ constexpr int kLogLeftMargin = 52;
 // A generous width of one character of the canvas's default font, and the height of a line.
 constexpr int kCharWidth = 7;
 constexpr int kLineHeight = 14;
-// Decade labels closer than this many pixels are thinned out.
-constexpr int kDecadeSpacing = 14;
+// Decade labels closer than this many pixels are thinned out (the top one stands a little lower,
+// below the y label).
+constexpr int kDecadeSpacing = 20;
 // Decades at least this many pixels apart get ticks at 2..9 times the decade.
 constexpr int kMinorTickDecade = 40;
 // The most decades an axis spans: below the smallest normal double nothing is drawn.
@@ -117,6 +118,7 @@ struct TransmissionAxes {
     double tMax = 0;      // linear: the top of the axis
     int decadeTop = 0;    // logarithmic: lg of the top and bottom of the axis
     int decadeBottom = 0;
+    int decadeStride = 1;  // decades from one label to the next
     bool logY = false;
 
     int x(double energy) const {
@@ -172,6 +174,20 @@ TransmissionAxes MakeAxes(const TransmissionPlot& plot, int w, int h) {
             if (axes.decadeBottom >= axes.decadeTop) {
                 axes.decadeBottom = axes.decadeTop - 1;
             }
+            // Labels every stride decades, the bottom of the axis on a labelled decade: the
+            // smallest stride whose labels, over the axis grown to a multiple of it, lie far
+            // enough apart (one label for the whole axis at the most).
+            const int height = axes.bottom - axes.top;
+            const int span = axes.decadeTop - axes.decadeBottom;
+            const auto grown = [&](int stride) { return (span + stride - 1) / stride * stride; };
+            axes.decadeStride = span;
+            for (int stride = 1; stride < span; ++stride) {
+                if (kDecadeSpacing * grown(stride) <= stride * height) {
+                    axes.decadeStride = stride;
+                    break;
+                }
+            }
+            axes.decadeBottom = axes.decadeTop - grown(axes.decadeStride);
             axes.usable = true;
         }
     } else {
@@ -202,12 +218,9 @@ void DrawAxesAndLabels(const TransmissionAxes& axes, int w, int h, Canvas& canva
         return;
     }
     canvas.text(5, 5, "T (log)");
-    const int decades = axes.decadeTop - axes.decadeBottom;
-    const double spacing = static_cast<double>(axes.bottom - axes.top) / decades;
-    const int stride = spacing >= kDecadeSpacing
-                           ? 1
-                           : static_cast<int>(std::ceil(kDecadeSpacing / std::max(spacing, 1e-9)));
-    for (int d = axes.decadeTop; d >= axes.decadeBottom; d -= stride) {
+    const double spacing =
+        static_cast<double>(axes.bottom - axes.top) / (axes.decadeTop - axes.decadeBottom);
+    for (int d = axes.decadeTop; d >= axes.decadeBottom; d -= axes.decadeStride) {
         const int y = axes.y(std::pow(10.0, d));
         canvas.moveTo(axes.left - 6, y);
         canvas.lineTo(axes.left, y);
