@@ -49,8 +49,9 @@ std::string_view FirstLine(std::string_view text) {
     return lines.empty() ? std::string_view() : lines.front();
 }
 
+// The line number of line k (0-based).
 std::string LineText(std::size_t k) {
-    return "line " + formatInt(static_cast<long long>(k + 1));
+    return "line " + formatInt(static_cast<long long>(k) + 1);
 }
 
 bool ParseIndex(std::string_view text, int& index) {
