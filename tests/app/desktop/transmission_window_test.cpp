@@ -42,6 +42,8 @@ TEST(DesktopTransmission, ShowsTheStructuresCurveBesideTheGraphsWithoutCountingA
     EXPECT_EQ(d.graphWindows(), graphs);
     EXPECT_EQ(d.app->run.openGraphs, openGraphs);
     EXPECT_EQ(d.frame().menuShown(), kGraphWindowMenu);
+    EXPECT_EQ(d.frame().activeDocument(), nullptr)
+        << "the graph commands do not act on a graph behind the active Transmission window";
 
     // The example sweeps 0.075..0.105 eV at one bias: one curve with the well's level.
     const TransmissionPlot& plot = w.plot();
