@@ -7,13 +7,7 @@
 #include <string>
 #include <vector>
 
-inline constexpr const char* kTransmissionHeader =
-    "energy_eV,bias_V,potential_index,transmission,reflection";
-inline constexpr const char* kLevelsHeader =
-    "bias_V,potential_index,energy_eV,width_eV,lifetime_fs,peak_transmission";
-inline constexpr const char* kPacketHeader =
-    "case,energy_eV,bias_V,boson_energy_eV,pulse_center_fs,potential_index,strength_index,"
-    "packet_transmission";
+#include "model/transmission_file_headers.h"
 
 struct CurveRow {
     double energyEv = 0;

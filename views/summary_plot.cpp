@@ -1,13 +1,13 @@
 #include "views/summary_plot.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <numeric>
 
 #include "model/number_text.h"
 #include "model/text_file.h"
+#include "views/csv_text.h"
 
 namespace {
 
@@ -18,49 +18,6 @@ constexpr int kMarkerSpacing = 6;
 constexpr double kTinyScale = 1e-300;
 // A generous width of one character of the canvas's default font, to keep texts inside.
 constexpr int kCharWidth = 7;
-
-std::vector<std::string_view> SplitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', start);
-        fields.push_back(
-            line.substr(start, comma == std::string_view::npos ? comma : comma - start));
-        if (comma == std::string_view::npos) {
-            return fields;
-        }
-        start = comma + 1;
-    }
-}
-
-bool ParseNumber(std::string_view text, double& value) {
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+') {
-        ++first;
-    }
-    const auto [end, error] = std::from_chars(first, last, value);
-    return first != last && error == std::errc() && end == last && std::isfinite(value);
-}
-
-// The lines of a text without their line ends; a last empty line is dropped.
-std::vector<std::string_view> Lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
 
 // The y-axis exponent of the graph views: int(floor(lg S) - 1).
 int Exponent(double scale) {
@@ -95,12 +52,12 @@ void DrawTitle(const SummaryPlot& plot, std::size_t n, Canvas& canvas) {
 }  // namespace
 
 bool ParseSummaryPlot(std::string_view text, SummaryPlot& plot, std::string& error) {
-    const std::vector<std::string_view> lines = Lines(text);
+    const std::vector<std::string_view> lines = CsvLines(text);
     if (lines.empty()) {
         error = "empty file, not a sweep summary";
         return false;
     }
-    const std::vector<std::string_view> header = SplitFields(lines[0]);
+    const std::vector<std::string_view> header = CsvFields(lines[0]);
     if (header.size() < 2 || header.front() != "case" || header.back() != "value") {
         error = "not a sweep summary (its first line is not \"case,...,value\")";
         return false;
@@ -111,7 +68,7 @@ bool ParseSummaryPlot(std::string_view text, SummaryPlot& plot, std::string& err
         if (lines[k].empty()) {
             continue;
         }
-        const std::vector<std::string_view> fields = SplitFields(lines[k]);
+        const std::vector<std::string_view> fields = CsvFields(lines[k]);
         if (fields.size() != columns) {
             error = "line " + std::to_string(k + 1) + " has " + std::to_string(fields.size()) +
                     " fields, the header " + std::to_string(columns);
@@ -119,7 +76,7 @@ bool ParseSummaryPlot(std::string_view text, SummaryPlot& plot, std::string& err
         }
         std::vector<double> row(columns);
         for (std::size_t c = 0; c < columns; ++c) {
-            if (!ParseNumber(fields[c], row[c])) {
+            if (!ParseCsvNumber(fields[c], row[c])) {
                 error = "line " + std::to_string(k + 1) + ": '" + std::string(fields[c]) +
                         "' is not a number";
                 return false;

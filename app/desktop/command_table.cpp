@@ -2,6 +2,7 @@
 
 #include "app/desktop/command_handlers.h"
 #include "app/desktop/enable_rules.h"
+#include "app/desktop/transmission_window.h"
 
 const std::vector<CommandRow>& CommandTable() {
     static const std::vector<CommandRow> table{
@@ -104,6 +105,9 @@ const std::vector<CommandRow>& CommandTable() {
         {kIdEntireStructure, "&Entire Structure",
          "View the probability density of the entire Quantum Structure", "", WhenStructure,
          OnEntireStructure},
+        {kIdTransmission, "T&ransmission",
+         "View the stationary transmission of the current Quantum Structure", "", WhenStructure,
+         OnTransmission},
         {kIdCascade, "&Cascade", "Arrange windows so they overlap", "Cascade Windows",
          AlwaysEnabled, OnCascade},
         {kIdTile, "&Tile", "Arrange windows as non-overlapping tiles", "Tile Windows",

@@ -65,6 +65,7 @@ enum CommandId : int {
     kIdViewElectron1 = 32817,
     kIdViewElectron2 = 32818,
     kIdEntireStructure = 32793,
+    kIdTransmission = 32870,
     kIdCascade = 57650,
     kIdTile = 57651,
     kIdHelpContents = 32849,

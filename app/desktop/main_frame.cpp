@@ -166,10 +166,13 @@ std::vector<CChildFrame*> CMainFrame::graphWindows() const {
 }
 
 CZelDoc* CMainFrame::activeDocument() const {
-    if (auto* current = dynamic_cast<CChildFrame*>(mdi_->currentSubWindow())) {
+    QMdiSubWindow* active = mdi_->currentSubWindow();
+    if (auto* current = dynamic_cast<CChildFrame*>(active)) {
         if (CZelDoc* doc = current->document()) {
             return doc;
         }
+    } else if (active != nullptr) {
+        return nullptr;  // a window of another kind (Transmission) is active: no graph is
     }
     const std::vector<CChildFrame*> frames = graphWindows();
     return frames.empty() ? nullptr : frames.back()->document();

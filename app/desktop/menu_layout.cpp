@@ -44,7 +44,7 @@ const std::vector<MenuEntry>& MainMenu128() {
         Submenu("&File", {Item(kIdOpenProject), Item(kIdOpenSeries), Separator(), Item(kIdExit)}),
         SettingMenu(),
         Submenu("&View", {Item(kIdToolbar), Item(kIdStatusBar)}),
-        Submenu("&Window", {Item(kIdEntireStructure)}),
+        Submenu("&Window", {Item(kIdEntireStructure), Item(kIdTransmission)}),
         Submenu("&Help", {Item(kIdHelpContents), Separator(), Item(kIdAbout)}),
     };
     return menu;
@@ -61,7 +61,7 @@ const std::vector<MenuEntry>& GraphWindowMenu129() {
         Submenu("&Operation", {Item(kIdRun), Item(kIdQuit)}),
         Submenu("&View", {Item(kIdToolbar), Item(kIdStatusBar), Separator(), Item(kIdViewElectron1),
                           Item(kIdViewElectron2)}),
-        Submenu("&Window", {Item(kIdCascade), Item(kIdTile)}),
+        Submenu("&Window", {Item(kIdCascade), Item(kIdTile), Separator(), Item(kIdTransmission)}),
         Submenu("&Help",
                 {Item(kIdHelpContents), Item(kIdProjectInformation), Separator(), Item(kIdAbout)}),
     };

@@ -64,6 +64,29 @@ bool WritePng(int width, int height, const std::string& path, std::string& error
     return Commit(file, path, error);
 }
 
+// A picture of width × height pixels as one PDF page at 96 pixels per inch.
+template <typename Draw>
+bool WritePicturePdf(int width, int height, const std::string& title, const std::string& path,
+                     std::string& error, const Draw& draw) {
+    QSaveFile file(QString::fromStdString(path));
+    if (!Open(file, path, error)) {
+        return false;
+    }
+    {
+        QPdfWriter pdf(&file);
+        pdf.setResolution(kSummaryDotsPerInch);
+        const double pointsPerPixel = 72.0 / kSummaryDotsPerInch;
+        pdf.setPageLayout(QPageLayout(
+            QPageSize(QSizeF(width * pointsPerPixel, height * pointsPerPixel), QPageSize::Point),
+            QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        pdf.setTitle(QString::fromStdString(title));
+        QPainter painter(&pdf);
+        QtCanvas canvas(painter, width, height);
+        draw(canvas);
+    }
+    return Commit(file, path, error);
+}
+
 }  // namespace
 
 bool WriteGraphPng(const GraphForPicture& graph, int width, int height, const std::string& path,
@@ -104,21 +127,18 @@ bool WriteGraphPdf(const GraphForPicture& graph, const std::string& caption,
 
 bool WriteSummaryPdf(const SummaryPlot& plot, int width, int height, const std::string& path,
                      std::string& error) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!Open(file, path, error)) {
-        return false;
-    }
-    {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(kSummaryDotsPerInch);
-        const double pointsPerPixel = 72.0 / kSummaryDotsPerInch;
-        pdf.setPageLayout(QPageLayout(
-            QPageSize(QSizeF(width * pointsPerPixel, height * pointsPerPixel), QPageSize::Point),
-            QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-        pdf.setTitle(QString::fromStdString(plot.title));
-        QPainter painter(&pdf);
-        QtCanvas canvas(painter, width, height);
-        DrawSummaryPlot(plot, canvas);
-    }
-    return Commit(file, path, error);
+    return WritePicturePdf(width, height, plot.title, path, error,
+                           [&](Canvas& canvas) { DrawSummaryPlot(plot, canvas); });
+}
+
+bool WriteTransmissionPng(const TransmissionPlot& plot, int width, int height,
+                          const std::string& path, std::string& error) {
+    return WritePng(width, height, path, error,
+                    [&](Canvas& canvas) { DrawTransmissionPlot(plot, canvas); });
+}
+
+bool WriteTransmissionPdf(const TransmissionPlot& plot, int width, int height,
+                          const std::string& path, std::string& error) {
+    return WritePicturePdf(width, height, plot.title, path, error,
+                           [&](Canvas& canvas) { DrawTransmissionPlot(plot, canvas); });
 }

@@ -1,41 +1,90 @@
 #include "app/plot/plot_command.h"
 
 #include <filesystem>
+#include <map>
 
 #include "app/plot/graph_for_picture.h"
 #include "app/plot/picture_files.h"
 #include "app/plot/plot_options.h"
+#include "model/text_file.h"
 #include "views/summary_plot.h"
+#include "views/transmission_plot.h"
 
 namespace {
 
-bool IsSummaryFile(const std::string& path) {
+// The comma-separated files, told apart by their header line.
+enum class CsvKind { Summary, Transmission, Levels };
+
+struct CsvFile {
+    bool read = false;
+    std::string error;  // why it could not be read
+    std::string text;
+    CsvKind kind = CsvKind::Summary;
+};
+
+bool IsCsvFile(const std::string& path) {
     return path.ends_with(".csv");
 }
 
-// Draws one file into its picture; false with the reason.
-bool DrawFile(const std::string& file, const PlotOptions& options, const std::string& picture,
-              std::string& error) {
-    const bool pdf = options.format == PictureFormat::Pdf;
-    if (IsSummaryFile(file)) {
-        SummaryPlot plot;
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) {
-            error = "no such file";
-            return false;
-        }
-        if (!ReadSummaryPlot(file, plot, error)) {
-            return false;
-        }
-        return pdf ? WriteSummaryPdf(plot, options.width, options.height, picture, error)
-                   : WriteSummaryPng(plot, options.width, options.height, picture, error);
+CsvFile ReadCsvFile(const std::string& path) {
+    CsvFile file;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        file.error = "no such file";
+        return file;
     }
+    if (!readWholeFile(path, file.text)) {
+        file.error = "cannot be read";
+        return file;
+    }
+    file.read = true;
+    file.kind = IsTransmissionText(file.text) ? CsvKind::Transmission
+                : IsLevelsText(file.text)     ? CsvKind::Levels
+                                              : CsvKind::Summary;
+    return file;
+}
+
+std::string TitleOf(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+bool DrawCsvFile(const std::string& file, const CsvFile& csv,
+                 const std::vector<TransmissionLevel>& levels, const PlotOptions& options,
+                 const std::string& picture, std::string& error) {
+    const bool pdf = options.format == PictureFormat::Pdf;
+    if (!csv.read) {
+        error = csv.error;
+        return false;
+    }
+    if (csv.kind == CsvKind::Transmission) {
+        TransmissionPlot plot;
+        if (!ParseTransmissionPlot(csv.text, plot, error)) {
+            return false;
+        }
+        plot.title = TitleOf(file);
+        plot.logY = options.logY;
+        AttachLevels(plot, levels);
+        return pdf ? WriteTransmissionPdf(plot, options.width, options.height, picture, error)
+                   : WriteTransmissionPng(plot, options.width, options.height, picture, error);
+    }
+    SummaryPlot plot;
+    if (!ParseSummaryPlot(csv.text, plot, error)) {
+        return false;
+    }
+    plot.title = TitleOf(file);
+    return pdf ? WriteSummaryPdf(plot, options.width, options.height, picture, error)
+               : WriteSummaryPng(plot, options.width, options.height, picture, error);
+}
+
+bool DrawGraphFile(const std::string& file, const PlotOptions& options, const std::string& picture,
+                   std::string& error) {
     GraphForPicture graph;
     if (!ReadGraphForPicture(file, graph, error)) {
         return false;
     }
     const std::string caption = std::filesystem::path(file).filename().string();
-    return pdf ? WriteGraphPdf(graph, caption, picture, error)
+    return options.format == PictureFormat::Pdf
+               ? WriteGraphPdf(graph, caption, picture, error)
                : WriteGraphPng(graph, options.width, options.height, picture, error);
 }
 
@@ -61,14 +110,54 @@ int PlotMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     }
     int status = 0;
-    for (const std::string& file : options->files) {
+    // The comma-separated files first: the levels files belong to every transmission file of the
+    // command line, wherever they stand on it.
+    std::map<std::size_t, CsvFile> csvFiles;
+    std::vector<TransmissionLevel> levels;
+    std::vector<std::string> levelFiles;
+    bool anyTransmission = false;
+    for (std::size_t k = 0; k < options->files.size(); ++k) {
+        const std::string& file = options->files[k];
+        if (!IsCsvFile(file)) {
+            continue;
+        }
+        CsvFile& csv = csvFiles[k] = ReadCsvFile(file);
+        anyTransmission = anyTransmission || (csv.read && csv.kind == CsvKind::Transmission);
+        if (!csv.read || csv.kind != CsvKind::Levels) {
+            continue;
+        }
+        std::vector<TransmissionLevel> rows;
+        if (ParseTransmissionLevels(csv.text, rows, error)) {
+            levels.insert(levels.end(), rows.begin(), rows.end());
+            levelFiles.push_back(file);
+        } else {
+            err << "zelmora-plot: " << file << ": " << error << "\n";
+            status = 1;
+        }
+    }
+    for (std::size_t k = 0; k < options->files.size(); ++k) {
+        const std::string& file = options->files[k];
+        const auto csv = csvFiles.find(k);
+        if (csv != csvFiles.end() && csv->second.read && csv->second.kind == CsvKind::Levels) {
+            continue;  // drawn on the transmission curves, or refused above
+        }
         const std::string picture = PicturePath(file, *options);
         std::string why;
-        if (DrawFile(file, *options, picture, why)) {
+        const bool drawn = csv != csvFiles.end()
+                               ? DrawCsvFile(file, csv->second, levels, *options, picture, why)
+                               : DrawGraphFile(file, *options, picture, why);
+        if (drawn) {
             out << picture << "\n";
         } else {
             err << "zelmora-plot: " << file << ": " << why << "\n";
             status = 1;
+        }
+    }
+    if (!anyTransmission) {
+        for (const std::string& file : levelFiles) {
+            err << "zelmora-plot: note: " << file
+                << ": a levels file draws nothing alone; its peaks are marked on the transmission "
+                   "files given with it\n";
         }
     }
     return status;

@@ -54,6 +54,8 @@ std::optional<PlotOptions> ParsePlotArguments(const std::vector<std::string>& ar
                 error = "--format is png or pdf";
                 return std::nullopt;
             }
+        } else if (a == "--log-y") {
+            options.logY = true;
         } else if (a == "--out") {
             options.outDir = args[++k];
         } else if (a.size() > 1 && a[0] == '-') {
@@ -71,11 +73,14 @@ std::optional<PlotOptions> ParsePlotArguments(const std::vector<std::string>& ar
 }
 
 std::string PlotUsage() {
-    return R"(usage: zelmora-plot [--size WxH] [--format png|pdf] [--out DIR] FILE...
-  Draws each graph file, series data file (q3.zel, with its header file q.zel beside it) or sweep
-  summary (TAG-summary.csv of zelmora-cli run) into DIR/<name>.png or .pdf and prints each path
-  written. DIR is the file's own folder unless --out names one; pictures are 800x600 unless --size
-  says otherwise. A PDF of a graph is its printed page (8 by 10.5 inches, 1-inch margins).
+    return R"(usage: zelmora-plot [--size WxH] [--format png|pdf] [--out DIR] [--log-y] FILE...
+  Draws each graph file, series data file (q3.zel, with its header file q.zel beside it), sweep
+  summary (TAG-summary.csv of zelmora-cli run) or transmission file (of zelmora-cli transmission)
+  into DIR/<name>.png or .pdf and prints each path written. DIR is the file's own folder unless
+  --out names one; pictures are 800x600 unless --size says otherwise. A PDF of a graph is its
+  printed page (8 by 10.5 inches, 1-inch margins). A levels file (PROJECT-levels.csv) given
+  with transmission files marks its peaks on their curves and draws nothing of its own; --log-y
+  draws transmission curves on a logarithmic T axis.
 )";
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The command line of zelmora-plot: [--size WxH] [--format png|pdf] [--out DIR] FILE...
+// The command line of zelmora-plot: [--size WxH] [--format png|pdf] [--out DIR] [--log-y] FILE...
 
 #include <optional>
 #include <string>
@@ -13,6 +13,7 @@ struct PlotOptions {
     int height = 600;
     PictureFormat format = PictureFormat::Png;
     std::string outDir;  // empty: each file's own folder
+    bool logY = false;   // transmission curves on a logarithmic T axis
     std::vector<std::string> files;
     bool help = false;
 };

@@ -1,0 +1,114 @@
+#include "app/desktop/transmission_window.h"
+
+#include <QCheckBox>
+#include <QMdiArea>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "app/canvas/qt_canvas.h"
+#include "app/desktop/main_frame.h"
+#include "app/desktop/program_icons.h"
+#include "app/desktop/zel_app.h"
+#include "model/number_text.h"
+
+class TransmissionView : public QWidget {
+  public:
+    explicit TransmissionView(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMinimumSize(200, 150);
+    }
+    TransmissionPlot plot;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        QtCanvas canvas(painter, width(), height());
+        DrawTransmissionPlot(plot, canvas);
+    }
+};
+
+TransmissionWindow::TransmissionWindow() {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("Transmission");
+    setWindowIcon(DocumentIcon());
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    view_ = new TransmissionView(body);
+    logAxis_ = new QCheckBox("&Logarithmic T axis", body);
+    layout->addWidget(view_, 1);
+    layout->addWidget(logAxis_);
+    setWidget(body);
+    connect(logAxis_, &QCheckBox::toggled, this, [this](bool on) {
+        view_->plot.logY = on;
+        view_->update();
+    });
+}
+
+void TransmissionWindow::setPlot(TransmissionPlot plot) {
+    plot.logY = logAxis_->isChecked();
+    view_->plot = std::move(plot);
+    view_->update();
+}
+
+const TransmissionPlot& TransmissionWindow::plot() const {
+    return view_->plot;
+}
+
+TransmissionPlot PlotOfCurves(const TransmissionCurveSet& set, const std::string& title) {
+    TransmissionPlot plot;
+    plot.title = title;
+    for (const TransmissionCurve& c : set.curves) {
+        TransmissionCurvePlot curve{c.biasV, c.potentialIndex, c.energyEv, c.transmission, {}};
+        for (std::size_t k = 0; k < c.levelEnergyEv.size(); ++k) {
+            curve.levels.push_back({c.levelEnergyEv[k], c.levelTransmission[k]});
+        }
+        plot.curves.push_back(std::move(curve));
+    }
+    std::vector<std::string> notes;
+    if (static_cast<int>(set.curves.size()) < set.combinations) {
+        notes.push_back("the first " + formatInt(static_cast<long long>(set.curves.size())) +
+                        " of " + formatInt(set.combinations));
+    }
+    if (set.clippedAtBandTop) {
+        notes.emplace_back("ended at the band top");
+    }
+    for (const std::string& note : notes) {
+        plot.note += (plot.note.empty() ? "" : "; ") + note;
+    }
+    return plot;
+}
+
+void OnTransmission(CZelApp& app) {
+    Project project;
+    {
+        // The worker writes the project's boundary mass at each case: copy it while it is parked.
+        WorkerHoldGuard held(app.run.gate);
+        project = app.project;
+    }
+    TransmissionCurveSet set;
+    if (EngineStatus status = ComputeTransmissionCurves(project, kTransmissionWindowPoints,
+                                                        kTransmissionWindowCurves, set);
+        !status) {
+        app.showRefusal(status);
+        return;
+    }
+    QMdiArea& mdi = *app.mainFrame().mdiArea();
+    TransmissionWindow* window = nullptr;
+    for (QMdiSubWindow* sub : mdi.subWindowList()) {
+        if (auto* found = dynamic_cast<TransmissionWindow*>(sub)) {
+            window = found;
+        }
+    }
+    if (window == nullptr) {
+        window = new TransmissionWindow;
+        mdi.addSubWindow(window);
+        window->resize(560, 400);
+    }
+    window->setPlot(PlotOfCurves(set, project.title));
+    window->show();
+    mdi.setActiveSubWindow(window);
+}

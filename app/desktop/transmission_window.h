@@ -1,0 +1,44 @@
+#pragma once
+
+// The "Transmission" window: the stationary transmission T(E) of the current structure, one
+// curve per bias and potential combination with its quasi-bound levels, drawn by the same
+// routine as zelmora-plot's pictures. It is a window of its own kind, not a graph document: the
+// calculation neither counts it among the graph windows nor feeds it, and it is never written
+// into a graph or series file.
+
+#include <QMdiSubWindow>
+#include <string>
+
+#include "engine/transmission_curves.h"
+#include "views/transmission_plot.h"
+
+class CZelApp;
+class QCheckBox;
+class TransmissionView;
+
+// Energies of each curve, and the most curves one window shows.
+inline constexpr int kTransmissionWindowPoints = 1000;
+inline constexpr int kTransmissionWindowCurves = 12;
+
+class TransmissionWindow : public QMdiSubWindow {
+  public:
+    TransmissionWindow();
+
+    // Shows `plot`; the axis stays as the check box says.
+    void setPlot(TransmissionPlot plot);
+    const TransmissionPlot& plot() const;
+    QCheckBox& logAxisBox() const { return *logAxis_; }
+
+  private:
+    TransmissionView* view_;
+    QCheckBox* logAxis_;
+};
+
+// The picture of computed curves, titled `title`; the note says when curves were left out or
+// the range was ended at the band top.
+TransmissionPlot PlotOfCurves(const TransmissionCurveSet& set, const std::string& title);
+
+// The handler of the command: computes the curves of the current project and shows them in the
+// transmission window, opened now or brought up to date and to the front. A structure the engine
+// cannot use is refused with its reason.
+void OnTransmission(CZelApp& app);
