@@ -17,10 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/child_frame.h"
 #include "app/desktop/command_table.h"
-#include "app/desktop/prefilled_dialogs.h"
+#include "app/desktop/main_frame.h"
 #include "app/desktop/repaint_notifier.h"
 #include "app/desktop/zel_app.h"
+#include "app/desktop/zel_view.h"
 #include "batch/batch_dialogs.h"
 #include "engine/open_project.h"
 #include "graphs/graph_kind.h"
@@ -30,6 +32,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const int kGraphKinds[] = {kGraphCharge, kGraphCurrent, kGraphSpectrum, kGraphCentre};
+
+// Every dialog confirmed as shown, as a command-line run confirms it; no project note.
+struct ConfirmingDialogs : BatchDialogs, ProjectDialogs {
+    std::optional<std::string> projectNote(const std::string&) override { return std::nullopt; }
+};
 
 struct NoBoxes : ShellBoxes {
     void welcome() override {}
@@ -99,12 +106,12 @@ struct WindowRun {
     double seconds = 0;
     double longestAnswerMs = 0;
     long long repaints = 0;
+    long long drawings = 0;  // graphs drawn by the windows' views
 };
 
 WindowRun WithWindows(const std::string& path) {
-    CZelApp app([](QWidget* parent) {
-        return MakeDesktopPorts(std::make_shared<PrefilledDialogs>(parent),
-                                std::make_shared<NoBoxes>());
+    CZelApp app([](QWidget*) {
+        return MakeDesktopPorts(std::make_shared<ConfirmingDialogs>(), std::make_shared<NoBoxes>());
     });
     app.InitInstance(path);
     for (const int id : {kIdNewCharge, kIdNewCurrent, kIdNewEnergy, kIdNewCentre}) {
@@ -122,6 +129,9 @@ WindowRun WithWindows(const std::string& path) {
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     result.longestAnswerMs = probe.longestMs();
     result.repaints = app.notifier().repaints();
+    for (CChildFrame* window : app.mainFrame().graphWindows()) {
+        result.drawings += window->view().drawings();
+    }
     app.runCommand(kIdQuit);
     return result;
 }
@@ -152,8 +162,8 @@ int main(int argc, char** argv) {
         repaints += w.repaints;
         std::printf(
             "round %d: no window %.3f s, five windows %.3f s, longest answer %.1f ms, "
-            "%lld repaints\n",
-            r + 1, headless.back(), w.seconds, w.longestAnswerMs, w.repaints);
+            "%lld repaints, %lld graph drawings\n",
+            r + 1, headless.back(), w.seconds, w.longestAnswerMs, w.repaints, w.drawings);
     }
     std::sort(headless.begin(), headless.end());
     std::sort(windowed.begin(), windowed.end());

@@ -46,3 +46,8 @@ bool WorkerGate::parked() {
     std::lock_guard lock(mutex_);
     return parked_;
 }
+
+bool WorkerGate::running() {
+    std::lock_guard lock(mutex_);
+    return running_;
+}

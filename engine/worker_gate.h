@@ -22,6 +22,9 @@ class WorkerGate {
 
     // True while the worker is parked at a checkpoint.
     bool parked();
+    // True from workerStarted() to workerEnded(); what the worker wrote before it ended is
+    // visible to the caller that sees false.
+    bool running();
 
   private:
     std::mutex mutex_;

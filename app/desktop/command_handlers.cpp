@@ -129,16 +129,19 @@ void OnPrintGraph(CZelApp& app) {
     if (doc == nullptr) {
         return;
     }
-    StartPrintPreview(app.print);
+    // Live drawing pauses while the preview is open; the preview's Print button prints the same
+    // page through the printer dialog.
+    BeginPrintPreview(app.print);
     QPrintPreviewDialog preview(&app.printer(), &app.mainFrame());
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&app, doc](QPrinter* printer) {
                          QPainter painter(printer);
-                         PrintGraphPage(painter, printer->resolution(), *doc, app.viewRunInfo(),
+                         PrintGraphPage(painter, printer->resolution(), *doc, app.printRunInfo(),
                                         app.print, *app.ports().graph);
                      });
     preview.exec();
-    FinishPrinting(app.print);
+    EndPrinting(app.print);
+    app.mainFrame().repaintViews();
 }
 
 void OnPrintSetup(CZelApp& app) {
@@ -234,7 +237,11 @@ void OnDefaultSettings(CZelApp& app) {
 
 void OnRunCommand(CZelApp& app) {
     // A structure or packet the engine cannot use is refused with its reason; nothing starts.
-    app.showRefusal(OnRun(app.engine()));
+    const EngineStatus status = OnRun(app.engine());
+    app.showRefusal(status);
+    if (status && app.run.runPresses == 1) {
+        app.watchCalculation();
+    }
 }
 
 void OnQuitCommand(CZelApp& app) {

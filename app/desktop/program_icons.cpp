@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "app/desktop/command_table.h"
+#include "app/dialogs/pictures.h"
 
 namespace {
 
@@ -164,31 +165,23 @@ QIcon ToolbarIcon(int commandId) {
     return QIcon(pixmap);
 }
 
+namespace {
+
+// A window icon from one of the program's pictures, at the sizes window decorations ask for.
+QIcon IconAtSizes(QPixmap (*picture)(int size)) {
+    QIcon icon;
+    for (const int size : {16, 32, 64}) {
+        icon.addPixmap(picture(size));
+    }
+    return icon;
+}
+
+}  // namespace
+
 QIcon ApplicationIcon() {
-    QPixmap pixmap = Blank(32, 32);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kInk, 2));
-    // A barrier with a packet in front of it.
-    p.fillRect(18, 6, 6, 22, QColor(160, 160, 160));
-    QPainterPath packet;
-    packet.moveTo(1, 28);
-    packet.cubicTo(8, 28, 8, 6, 11, 6);
-    packet.cubicTo(14, 6, 14, 28, 31, 28);
-    p.setPen(QPen(kBlue, 2));
-    p.drawPath(packet);
-    return QIcon(pixmap);
+    return IconAtSizes(ProgramIconPixmap);
 }
 
 QIcon DocumentIcon() {
-    QPixmap pixmap = Blank(32, 32);
-    QPainter p(&pixmap);
-    p.setPen(QPen(kInk, 1));
-    p.setBrush(Qt::white);
-    p.drawRect(5, 2, 22, 28);
-    p.setPen(QPen(kGreen, 2));
-    p.drawLine(8, 24, 14, 20);
-    p.drawLine(14, 20, 18, 10);
-    p.drawLine(18, 10, 24, 8);
-    return QIcon(pixmap);
+    return IconAtSizes(DocumentIconPixmap);
 }

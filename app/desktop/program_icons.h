@@ -1,7 +1,7 @@
 #pragma once
 
-// The program's pictures, drawn in code: the application and document icons and the toolbar
-// buttons (16 × 17 pixels).
+// The toolbar buttons (16 × 17 pixels), drawn in code; the application and document icons are
+// the dialogs library's pictures, as window icons.
 
 #include <QIcon>
 

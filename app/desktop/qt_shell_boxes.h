@@ -1,6 +1,7 @@
 #pragma once
 
-// The shell boxes as Qt dialogs: the welcome box, the about box and the project report.
+// The shell boxes as the dialogs library shows them: the welcome box, the about box and the
+// project report.
 
 #include "app/desktop/desktop_ports.h"
 

@@ -3,6 +3,9 @@
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QScreen>
+#include <QTimer>
+#include <clocale>
+#include <filesystem>
 
 #include "app/desktop/command_table.h"
 #include "app/desktop/help_window.h"
@@ -11,8 +14,20 @@
 #include "engine/graph_feed.h"
 #include "setup/setup_commands.h"
 
+namespace {
+
+// How often the user-interface thread looks whether a watched calculation has ended.
+constexpr int kCalculationWatchMs = 100;
+
+}  // namespace
+
 CZelApp::CZelApp(PortsFactory makePorts)
-    : makePorts_(std::move(makePorts)), settings_(kProfileKey, "Zelmora") {}
+    : makePorts_(std::move(makePorts)), settings_(kProfileKey, "Zelmora") {
+    // Qt applies the system locale when the application object is made; under a locale with a
+    // decimal comma every number written to a file or read from one would change meaning. Text
+    // and dates may follow the user's locale, numbers always use the C library's own.
+    std::setlocale(LC_NUMERIC, "C");
+}
 
 CZelApp::~CZelApp() {
     exitInstance();
@@ -35,6 +50,9 @@ bool CZelApp::InitInstance(const std::string& commandLine) {
     RepaintNotifier* notifier = notifier_.get();
     engine_->feed.redraw = [notifier](const CZelDoc&) { notifier->request(); };
     run.drawEnabled = 1;
+    auto* watch = new QTimer(frame_.get());
+    QObject::connect(watch, &QTimer::timeout, frame_.get(), [this] { reportCalculationEnd(); });
+    watch->start(kCalculationWatchMs);
 
     frame_->restoreState(settings_.value("mainWindow/state").toByteArray());
     OpenProject(*engine_, *ports_.project, projectState, commandLine);
@@ -98,6 +116,29 @@ void CZelApp::showRefusal(const EngineStatus& status) {
     }
 }
 
+void CZelApp::reportCalculationEnd() {
+    if (!watchingWorker_ || engine_ == nullptr || run.gate.running()) {
+        return;
+    }
+    // The worker has ended: what it wrote is safe to read now.
+    watchingWorker_ = false;
+    if (!engine_->workerError.empty()) {
+        // A refused case ends the calculation as Quit does, so that the setup can be mended and
+        // Run pressed again; the graphs keep what they hold.
+        EndCalculation(*engine_);
+        frame_->updateCommands();
+        ports_.graph->message(engine_->workerError);
+    }
+    const GraphFeedContext& feed = engine_->feed;
+    if (feed.seriesWriteFailed) {
+        const std::string folder = feed.seriesFolder.empty()
+                                       ? std::filesystem::current_path().string()
+                                       : feed.seriesFolder;
+        ports_.graph->message("The files of the series '" + feed.failedSeries +
+                              "' could not be written in " + folder + ".");
+    }
+}
+
 ViewRunInfo CZelApp::viewRunInfo() const {
     ViewRunInfo info;
     info.dz = project.dz;
@@ -105,6 +146,13 @@ ViewRunInfo CZelApp::viewRunInfo() const {
     info.steps = MakeGraphRunInfo(project, run).elapsedSteps;
     info.msPerStep = run.msPerStep;
     info.stopped = run.stopped == 1;
+    return info;
+}
+
+ViewRunInfo CZelApp::printRunInfo() const {
+    ViewRunInfo info = viewRunInfo();
+    info.steps = latestDrawing.steps;
+    info.msPerStep = latestDrawing.msPerStep;
     return info;
 }
 
@@ -119,6 +167,10 @@ GraphCommandContext CZelApp::graphCommands() {
 QPrinter& CZelApp::printer() {
     if (!printer_) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // The printable area of a US Letter sheet with quarter-inch edges is the 8 by 10.5 inch
+        // page the printout is laid out on.
+        printer_->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                            QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch));
     }
     return *printer_;
 }

@@ -47,9 +47,18 @@ class CZelApp : public DocumentListener {
     void closeGraph(CZelDoc& doc);
     // Shows a refusal of the engine as a message; nothing when `status` is ok.
     void showRefusal(const EngineStatus& status);
+    // Run has started the worker: once it ends, what went wrong is shown as a message: a case the
+    // engine refused (the calculation then ends as Quit ends it), series files that could not be
+    // written.
+    void watchCalculation() { watchingWorker_ = true; }
+    // Shows those messages once the watched worker has ended; polled by a timer.
+    void reportCalculationEnd();
 
     // The run values a drawing reads, taken now.
     ViewRunInfo viewRunInfo() const;
+    // The run values of a printed page: the steps and speed of the latest screen drawing, the
+    // rest taken now.
+    ViewRunInfo printRunInfo() const;
 
     EngineContext& engine() { return *engine_; }
     CMainFrame& mainFrame() { return *frame_; }
@@ -71,6 +80,8 @@ class CZelApp : public DocumentListener {
     DocumentList documents;
     PrintState print;
     ProjectCommandState projectState;
+    // The run values of the latest screen drawing: the printed page shows its steps and speed.
+    ViewRunInfo latestDrawing;
 
   private:
     void exitInstance();
@@ -84,4 +95,5 @@ class CZelApp : public DocumentListener {
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<HelpWindow> help_;
     bool exited_ = false;
+    bool watchingWorker_ = false;
 };

@@ -20,25 +20,23 @@ void CZelView::redrawBuffer() {
         buffer_.fill(Qt::white);
     }
     CopyDocument(*doc_, snapshot_);
+    const ViewRunInfo run = app_.viewRunInfo();
     QPainter painter(&buffer_);
-    PaintGraph(painter, snapshot_, app_.viewRunInfo(), width(), height());
+    PaintGraph(painter, snapshot_, run, width(), height());
+    app_.latestDrawing = run;
     ++drawings_;
 }
 
 void CZelView::paintEvent(QPaintEvent*) {
-    // Views draw only while documents are not being closed and no print preview is open; the
+    // Views draw only while documents are not being swept and no print preview is open; the
     // last picture is shown meanwhile.
-    const bool mayDraw =
-        doc_ != nullptr && app_.run.drawEnabled == 1 && app_.print.liveDrawing.load() == 1;
-    if (mayDraw || buffer_.isNull()) {
-        if (doc_ != nullptr) {
-            redrawBuffer();
-        }
+    if (doc_ != nullptr && LiveDrawingAllowed(app_.run, app_.print)) {
+        redrawBuffer();
     }
     QPainter painter(this);
-    if (buffer_.isNull()) {
+    // A window resized while drawing is paused shows white beyond the last picture.
+    if (buffer_.size() != size()) {
         painter.fillRect(rect(), Qt::white);
-        return;
     }
     painter.drawPixmap(0, 0, buffer_);
 }
@@ -54,4 +52,5 @@ void CZelView::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     ShowClickReadout(left, *doc_, app_.viewRunInfo(), width(), height(), at.x(), at.y(),
                      app_.mainFrame());
+    QWidget::mousePressEvent(event);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <clocale>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     }
     qInstallMessageHandler(QtMessages);
     QGuiApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");  // Qt applied the system locale: numbers keep their point
     try {
         return PlotMain(args, std::cout, std::cerr);
     } catch (const std::exception& e) {

@@ -42,18 +42,6 @@ std::map<std::string, std::string> SeriesFiles(const fs::path& folder) {
     return files;
 }
 
-// Runs in `folder`, where the desktop writes its series files, and goes back afterwards.
-class WorkingFolder {
-  public:
-    explicit WorkingFolder(const fs::path& folder) : previous_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~WorkingFolder() { fs::current_path(previous_); }
-
-  private:
-    fs::path previous_;
-};
-
 TEST(DesktopThreads, RunThreeTimesStartsPausesAndResumesThenQuitEnds) {
     TempDir dir;
     WorkingFolder inside(dir.path());
@@ -185,6 +173,48 @@ TEST(DesktopThreads, AWholeRunWritesTheFilesOfTheCommandLineRunner) {
         ASSERT_TRUE(desktop.count(name)) << name;
         EXPECT_EQ(desktop.at(name), bytes) << name;
     }
+}
+
+// What stopped a calculation early is told once the worker has ended: a sweep the engine refuses,
+// series files that cannot be written.
+TEST(DesktopThreads, ARefusalMetByTheWorkerIsShownWhenTheCalculationEnds) {
+    TempDir dir;
+    WorkingFolder inside(dir.path());
+    Desktop d;
+    d.start(CopyExample("single-barrier", dir.path().string()));
+    Project& p = d.app->project;
+    p.e1EStop = 2 * p.e1EStart;
+    p.e1EStep = p.e1EStart / 1e8;  // a hundred million cases
+    d.choose(kIdRun);
+    ASSERT_TRUE(d.graph.messages.empty()) << "the first case is usable: Run starts";
+    ASSERT_TRUE(SpinUntil([&] { return !d.graph.messages.empty(); }));
+    ASSERT_EQ(d.graph.messages.size(), 1u);
+    EXPECT_NE(d.graph.messages[0].find("The sweeps make more than"), std::string::npos)
+        << d.graph.messages[0];
+    // The calculation has ended as Quit ends it: Run may start afresh.
+    EXPECT_FALSE(d.app->run.thread.joinable());
+    EXPECT_EQ(d.app->run.runPresses, 0);
+    EXPECT_FALSE(d.checked(kIdRun));
+    EXPECT_FALSE(d.enabled(kIdQuit));
+    QTest::qWait(250);
+    EXPECT_EQ(d.graph.messages.size(), 1u) << "told once";
+}
+
+TEST(DesktopThreads, SeriesThatCannotBeWrittenAreToldWhenTheCalculationEnds) {
+    TempDir dir;
+    WorkingFolder inside(dir.path());
+    Desktop d;
+    d.start(CopyExample("single-barrier", dir.path().string()));
+    const std::string missing = (dir.path() / "no-such-folder").string();
+    d.app->engine().feed.seriesFolder = missing;
+    d.graph.seriesForDefaults = "q";
+    d.choose(kIdNewCharge);
+    d.choose(kIdRun);
+    ASSERT_TRUE(SpinUntil([&] { return !d.graph.messages.empty(); }));
+    ASSERT_EQ(d.graph.messages.size(), 1u);
+    EXPECT_EQ(d.graph.messages[0],
+              "The files of the series 'q' could not be written in " + missing + ".");
+    d.choose(kIdQuit);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 
 #include <sys/fsuid.h>
 #include <unistd.h>
 
 #include "desktop_harness.h"
+#include "model/number_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -190,6 +192,23 @@ TEST(DesktopClosing, WithoutAStructureClosesWithoutAQuestion) {
     d.frame().show();
     EXPECT_TRUE(d.frame().close());
     EXPECT_TRUE(d.project.messages.empty());
+}
+
+// Qt applies the system locale when the application object is made; a decimal comma would then
+// go into every file the program writes.
+TEST(DesktopStartup, NumbersKeepTheirDecimalPointUnderALocaleWithADecimalComma) {
+    struct RestoreLocale {
+        ~RestoreLocale() { std::setlocale(LC_ALL, "C"); }
+    } restore;
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not generated (./zel deps generates it)";
+    }
+    ASSERT_EQ(formatReal(1.5), "1,5") << "the locale writes a decimal comma";
+    Desktop d;
+    d.start();
+    EXPECT_EQ(formatReal(1.5), "1.5");
+    EXPECT_EQ(formatReal(1.23456789e6), "1.23457e+006");
+    EXPECT_STREQ(std::localeconv()->decimal_point, ".");
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 
 #include "app/desktop/desktop_ports.h"
 #include "app/desktop/main_frame.h"
+#include "app/desktop/qt_shell_boxes.h"
 #include "app/desktop/zel_app.h"
-#include "app/dialogs/info_boxes.h"
 #include "app/dialogs/qt_dialogs.h"
 #include "keyboard_driver.h"
 #include "model/project_file.h"
@@ -24,31 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The shell's boxes as the Qt boxes of this library.
-struct QtBoxes : ShellBoxes {
-    explicit QtBoxes(QWidget* parent) : parent(parent) {}
-    void welcome() override { ShowWelcomeBox(parent); }
-    void about() override { ShowAboutBox(parent); }
-    void projectReport(const std::vector<std::string>& lines) override {
-        ShowProjectReport(parent, lines);
-    }
-    QWidget* parent;
-};
-
-// Runs in `folder`, where the desktop writes its series files, and goes back afterwards.
-class WorkingFolder {
-  public:
-    explicit WorkingFolder(const fs::path& folder) : previous_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~WorkingFolder() { fs::current_path(previous_); }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-  private:
-    fs::path previous_;
-};
 
 // Alt + `menu` on the window's menu bar, then the mnemonic letters of the items down the path.
 void chooseFromMenus(QWidget& window, char menu, const std::string& path) {
@@ -92,7 +67,7 @@ TEST(KeyboardSession, TwoBarrierChargeGraphRunAndSave) {
     keys.ok();  // the welcome box
     CZelApp app([](QWidget* parent) {
         return MakeDesktopPorts(std::make_shared<QtDialogs>(parent),
-                                std::make_shared<QtBoxes>(parent));
+                                std::make_shared<QtShellBoxes>(parent));
     });
     ASSERT_TRUE(app.InitInstance(""));
     QWidget& window = app.mainFrame();
