@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/crank_nicolson.h"
@@ -240,10 +241,30 @@ inline void addNorms(LaneVector<W>& sum, const LaneComplex<W>& a) {
     sum += a.re * a.re + a.im * a.im;
 }
 
+// One point of the sweep's scratch: the W lanes' real parts, then their imaginary parts.
+template <int W>
+inline LaneComplex<W> loadPoint(const double* at) {
+    LaneComplex<W> v;
+    std::memcpy(&v.re, at, sizeof v.re);
+    std::memcpy(&v.im, at + W, sizeof v.im);
+    return v;
+}
+
+template <int W>
+inline void storePoint(double* at, const LaneComplex<W>& v) {
+    std::memcpy(at, &v.re, sizeof v.re);
+    std::memcpy(at + W, &v.im, sizeof v.im);
+}
+
+// The sweep keeps y, and then x, of all W lanes in `scratch` (2W doubles a point, points
+// 1..N) rather than in the lanes' work vectors, whose channel-0 entries lie three amplitudes
+// apart: the sweep then reads a third of the cache lines and no lane's ψ until the end, where
+// each x is written to ψ once, already multiplied by its lane's 1/√Σ|x|² (the normalisation
+// of stepRound, fused into the last pass).
 template <int W>
 [[gnu::always_inline]] inline void stepChannelZeroAcross(const RunState& run,
                                                          const LaneAmplitudes* lanes,
-                                                         double* sums) {
+                                                         double* scratch) {
     const SolverStorage& solver = run.solver;
     const int n = run.gridPoints;
     const int iE = run.transportLast;
@@ -254,13 +275,12 @@ template <int W>
     const Complex* chain = solver.chainFactor.data();
     const Complex* back = solver.backFactor.data();
     Complex* psi[W];
-    Complex* y[W];
     for (int l = 0; l < W; ++l) {
         psi[l] = lanes[l].psi;
-        y[l] = lanes[l].work;
     }
     const LaneComplex<W> zero{};
     using V = LaneComplex<W>;
+    auto point = [scratch](int i) { return scratch + 2 * W * i; };
 
     const int leftCount = iE - 1;
     const int rightCount = n - iE;
@@ -274,10 +294,10 @@ template <int W>
     V rightPrev = gather<W>(psi, at(n - 1, 0));
     V yLeft =
         mulShared(rhsRows(lambda, d[1], leftHere, b[0], leftPrev, b[1], leftNext), inversePivot[1]);
-    scatter(y, at(1, 0), yLeft);
+    storePoint(point(1), yLeft);
     V yRight = mulShared(rhsRows(lambda, d[n], rightHere, b[n - 1], rightPrev, b[n], rightNext),
                          inversePivot[n]);
-    scatter(y, at(n, 0), yRight);
+    storePoint(point(n), yRight);
     for (int k = 1; k < common; ++k) {
         const int i = 1 + k;
         const int m = n - k;
@@ -291,20 +311,20 @@ template <int W>
         const V rRight = rhsRows(lambda, d[m], rightHere, b[m - 1], rightPrev, b[m], rightNext);
         yLeft = mulAddShared(mulShared(rLeft, inversePivot[i]), chain[i], yLeft);
         yRight = mulAddShared(mulShared(rRight, inversePivot[m]), chain[m], yRight);
-        scatter(y, at(i, 0), yLeft);
-        scatter(y, at(m, 0), yRight);
+        storePoint(point(i), yLeft);
+        storePoint(point(m), yRight);
     }
     for (int i = 1 + (common > 0 ? common : 1); i <= leftCount; ++i) {
         const V r = rhsRows(lambda, d[i], gather<W>(psi, at(i, 0)), b[i - 1],
                             gather<W>(psi, at(i - 1, 0)), b[i], gather<W>(psi, at(i + 1, 0)));
         yLeft = mulAddShared(mulShared(r, inversePivot[i]), chain[i], yLeft);
-        scatter(y, at(i, 0), yLeft);
+        storePoint(point(i), yLeft);
     }
     for (int m = n - (common > 0 ? common : 1); m > iE; --m) {
         const V r = rhsRows(lambda, d[m], gather<W>(psi, at(m, 0)), b[m - 1],
                             gather<W>(psi, at(m - 1, 0)), b[m], gather<W>(psi, at(m + 1, 0)));
         yRight = mulAddShared(mulShared(r, inversePivot[m]), chain[m], yRight);
-        scatter(y, at(m, 0), yRight);
+        storePoint(point(m), yRight);
     }
 
     const V rMeet = rhsRows(lambda, d[iE], gather<W>(psi, at(iE, 0)), b[iE - 1],
@@ -312,7 +332,7 @@ template <int W>
     const V xMeet = mulShared(V{rMeet.re - b[iE - 1] * yLeft.re - b[iE] * yRight.re,
                                 rMeet.im - b[iE - 1] * yLeft.im - b[iE] * yRight.im},
                               inversePivot[iE]);
-    scatter(psi, at(iE, 0), xMeet);
+    storePoint(point(iE), xMeet);
     LaneVector<W> sumLeft = xMeet.re * xMeet.re + xMeet.im * xMeet.im;
     LaneVector<W> sumRight = zero.re;
     V xLeft = xMeet;
@@ -320,25 +340,30 @@ template <int W>
     for (int k = 0; k < common; ++k) {
         const int i = iE - 1 - k;
         const int m = iE + 1 + k;
-        xLeft = mulAddShared(gather<W>(y, at(i, 0)), back[i], xLeft);
-        xRight = mulAddShared(gather<W>(y, at(m, 0)), back[m], xRight);
-        scatter(psi, at(i, 0), xLeft);
-        scatter(psi, at(m, 0), xRight);
+        xLeft = mulAddShared(loadPoint<W>(point(i)), back[i], xLeft);
+        xRight = mulAddShared(loadPoint<W>(point(m)), back[m], xRight);
+        storePoint(point(i), xLeft);
+        storePoint(point(m), xRight);
         addNorms(sumLeft, xLeft);
         addNorms(sumRight, xRight);
     }
     for (int i = iE - 1 - common; i >= 1; --i) {
-        xLeft = mulAddShared(gather<W>(y, at(i, 0)), back[i], xLeft);
-        scatter(psi, at(i, 0), xLeft);
+        xLeft = mulAddShared(loadPoint<W>(point(i)), back[i], xLeft);
+        storePoint(point(i), xLeft);
         addNorms(sumLeft, xLeft);
     }
     for (int m = iE + 1 + common; m <= n; ++m) {
-        xRight = mulAddShared(gather<W>(y, at(m, 0)), back[m], xRight);
-        scatter(psi, at(m, 0), xRight);
+        xRight = mulAddShared(loadPoint<W>(point(m)), back[m], xRight);
+        storePoint(point(m), xRight);
         addNorms(sumRight, xRight);
     }
+    LaneVector<W> scale;
     for (int l = 0; l < W; ++l) {
-        sums[l] = sumLeft[l] + sumRight[l];
+        scale[l] = 1.0 / std::sqrt(sumLeft[l] + sumRight[l]);
+    }
+    for (int i = 1; i <= n; ++i) {
+        const V x = loadPoint<W>(point(i));
+        scatter(psi, at(i, 0), V{x.re * scale, x.im * scale});
     }
 }
 
@@ -346,8 +371,8 @@ template <int W>
 // operations, so the same results as two rounds of two).
 __attribute__((target("avx2"))) void stepChannelZeroFour(const RunState& run,
                                                          const LaneAmplitudes* lanes,
-                                                         double* sums) {
-    stepChannelZeroAcross<4>(run, lanes, sums);
+                                                         double* scratch) {
+    stepChannelZeroAcross<4>(run, lanes, scratch);
 }
 
 bool HasAvx2() {
@@ -845,39 +870,48 @@ void stepAllChannels(const RunState& run, const LaneAmplitudes* lanes, double* s
     }
 }
 
-// One sweep of L lanes, then each lane normalised over all 3N amplitudes (channels 1 and 2 add
-// nothing when they are 0).
+// Lane `lane` multiplied by 1/√sum over all 3N amplitudes, or over channel 0 alone when channels
+// 1 and 2 are 0 (they would stay 0).
+void normalise(const RunState& run, const LaneAmplitudes& lane, double sum, bool channelZeroOnly) {
+    const int n = run.gridPoints;
+    const double scale = 1.0 / std::sqrt(sum);
+    Complex* amplitudes = lane.psi;
+    if (channelZeroOnly) {
+        for (int i = 1; i <= n; ++i) {
+            amplitudes[at(i, 0)] *= scale;
+        }
+    } else {
+        for (int k = 1; k <= 3 * n; ++k) {
+            amplitudes[k] *= scale;
+        }
+    }
+}
+
+// One sweep of L lanes, each lane normalised as soon as its sweep is done (while its amplitudes
+// are still in the cache). With more than one lane, channel 0 alone is swept through `scratch`
+// (LaneScratchSize doubles, 64-byte aligned), which also normalises.
 template <int L>
-void stepRound(const RunState& run, const LaneAmplitudes* lanes, bool channelZeroOnly) {
+void stepRound(const RunState& run, const LaneAmplitudes* lanes, bool channelZeroOnly,
+               double* scratch) {
     double sums[L];
     if (channelZeroOnly) {
         if constexpr (L == 1) {
             stepChannelZero<1>(run, lanes, sums);
+            normalise(run, lanes[0], sums[0], true);
         } else if (L == 4 && HasAvx2()) {
-            stepChannelZeroFour(run, lanes, sums);
+            stepChannelZeroFour(run, lanes, scratch);
         } else {
             for (int l = 0; l < L; l += 2) {
-                stepChannelZeroAcross<2>(run, lanes + l, sums + l);
+                stepChannelZeroAcross<2>(run, lanes + l, scratch);
             }
         }
-    } else if constexpr (L == 4) {
-        stepAllChannels<2>(run, lanes, sums);
-        stepAllChannels<2>(run, lanes + 2, sums + 2);
-    } else {
-        stepAllChannels<L>(run, lanes, sums);
+        return;
     }
-    const int n = run.gridPoints;
-    for (int l = 0; l < L; ++l) {
-        const double scale = 1.0 / std::sqrt(sums[l]);
-        Complex* amplitudes = lanes[l].psi;
-        if (channelZeroOnly) {
-            for (int i = 1; i <= n; ++i) {
-                amplitudes[at(i, 0)] *= scale;
-            }
-        } else {
-            for (int k = 1; k <= 3 * n; ++k) {
-                amplitudes[k] *= scale;
-            }
+    constexpr int kPair = L < 2 ? L : 2;
+    for (int l = 0; l < L; l += kPair) {
+        stepAllChannels<kPair>(run, lanes + l, sums + l);
+        for (int k = l; k < l + kPair; ++k) {
+            normalise(run, lanes[k], sums[k], false);
         }
     }
 }
@@ -892,21 +926,33 @@ void PrepareCoupledStep(RunState& shared) {
     transportInverses(shared, solver.transportInverse.data());
 }
 
-void StepLanes(const RunState& shared, std::span<const LaneAmplitudes> lanes,
-               bool channelZeroOnly) {
-    // Rounds of four, then two, then one: the widths the lanes fill vectors with.
+std::size_t LaneScratchSize(int gridPoints) {
+    // 2 × kMaxSweepLanes doubles a point for points 0..N, and room to align the start.
+    return 2 * kMaxSweepLanes * (static_cast<std::size_t>(gridPoints) + 1) + 8;
+}
+
+void StepLanes(const RunState& shared, std::span<const LaneAmplitudes> lanes, bool channelZeroOnly,
+               std::span<double> scratch) {
+    double* aligned = nullptr;
+    if (scratch.size() >= LaneScratchSize(shared.gridPoints)) {
+        const auto address = reinterpret_cast<std::uintptr_t>(scratch.data());
+        aligned = scratch.data() + ((64 - address % 64) % 64) / sizeof(double);
+    }
+    // Rounds of four, then two, then one: the widths the lanes fill vectors with. Without the
+    // scratch, one at a time (the same results).
+    const std::size_t widest = aligned != nullptr ? 4 : 1;
     std::size_t k = 0;
     while (k < lanes.size()) {
         const std::size_t left = lanes.size() - k;
         const LaneAmplitudes* round = lanes.data() + k;
-        if (left >= 4) {
-            stepRound<4>(shared, round, channelZeroOnly);
+        if (left >= 4 && widest >= 4) {
+            stepRound<4>(shared, round, channelZeroOnly, aligned);
             k += 4;
-        } else if (left >= 2) {
-            stepRound<2>(shared, round, channelZeroOnly);
+        } else if (left >= 2 && widest >= 2) {
+            stepRound<2>(shared, round, channelZeroOnly, aligned);
             k += 2;
         } else {
-            stepRound<1>(shared, round, channelZeroOnly);
+            stepRound<1>(shared, round, channelZeroOnly, aligned);
             k += 1;
         }
     }

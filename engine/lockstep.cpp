@@ -75,6 +75,7 @@ EngineStatus BeginLockstepGroup(Project& project, const RunState& first, Lockste
         return status;
     }
     AllocateSolverStorage(shared);
+    group.sweepScratch.assign(LaneScratchSize(shared.gridPoints), 0.0);
     SetUpCrankNicolson(project, shared, shared.potential);
     group.timeIndependent = CouplingsVanishAtEveryStep(project, shared);
     group.step = 0;
@@ -142,14 +143,14 @@ void StepLockstep(Project& project, LockstepGroup& group, std::vector<LockstepLa
             }
         }
         if (zeroCount > 0) {
-            StepLanes(shared, {channelZero, zeroCount}, true);
+            StepLanes(shared, {channelZero, zeroCount}, true, group.sweepScratch);
         }
         if (allCount > 0) {
             if (!prepared) {
                 PrepareCoupledStep(shared);  // once per step: it depends on the couplings only
                 prepared = true;
             }
-            StepLanes(shared, {allChannels, allCount}, false);
+            StepLanes(shared, {allChannels, allCount}, false, group.sweepScratch);
         }
         first = k;
     }

@@ -35,6 +35,7 @@ struct LockstepGroup {
     bool timeIndependent = false;
     int step = 0;  // the step the group's cases are at, when not timeIndependent
     std::int64_t lastStepNs = 0;
+    std::vector<double> sweepScratch;  // StepLanes' scratch, LaneScratchSize of the grid
 };
 
 // One case of a group: its own run state (values, potential and packets of the case), what runs
