@@ -380,15 +380,37 @@ bool HasAvx2() {
     return has;
 }
 
-// A complex number as a pair of doubles in one SSE2 register (GCC / Clang vector extension),
-// and a complex factor f prepared for multiplying such pairs: f v = (fr, fr) v + (−fi, fi) v̄,
-// with v̄ the pair swapped.
-using Pair = double __attribute__((vector_size(16)));
+// The vectors of two lanes below are 32 bytes wide; the functions that take and return them are
+// inlined into the AVX sweep (or instantiated with 16-byte vectors), so no call passes them and
+// the compilers' note on the ABI of such calls does not apply.
+#if defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
-struct PairFactor {
-    Pair re;  // (fr, fr)
-    Pair im;  // (−fi, fi)
+// A complex number as a pair of doubles in one SSE2 register (GCC / Clang vector extension) or,
+// for G = 2 lanes, the pairs of two lanes in the two halves of one AVX register; a complex factor
+// f that the lanes share, prepared for multiplying such vectors: f v = (fr, fr) v + (−fi, fi) v̄,
+// with v̄ every pair swapped. Every element goes through the operations of its lane alone.
+template <int G>
+struct VecOf;
+template <>
+struct VecOf<1> {
+    using type = double __attribute__((vector_size(16)));
 };
+template <>
+struct VecOf<2> {
+    using type = double __attribute__((vector_size(32)));
+};
+template <int G>
+using Vec = typename VecOf<G>::type;
+using Pair = Vec<1>;
+
+template <int G>
+struct Factor {
+    Vec<G> re;  // (fr, fr) of each lane
+    Vec<G> im;  // (−fi, fi) of each lane
+};
+using PairFactor = Factor<1>;
 
 inline Pair load(const Complex* p) {
     Pair v;
@@ -398,31 +420,79 @@ inline Pair load(const Complex* p) {
 inline void store(Complex* p, Pair v) {
     std::memcpy(reinterpret_cast<double*>(p), &v, sizeof v);
 }
-inline Pair swapped(Pair v) {
-    return __builtin_shufflevector(v, v, 1, 0);
+// Amplitude k of the G lanes lanes[0..G−1].
+template <int G>
+[[gnu::always_inline]] inline Vec<G> loadLanes(Complex* const* lanes, int k) {
+    if constexpr (G == 1) {
+        return load(lanes[0] + k);
+    } else {
+        return __builtin_shufflevector(load(lanes[0] + k), load(lanes[1] + k), 0, 1, 2, 3);
+    }
 }
-inline PairFactor factor(Complex f) {
-    return {Pair{f.real(), f.real()}, Pair{-f.imag(), f.imag()}};
+template <int G>
+[[gnu::always_inline]] inline void storeLanes(Complex* const* lanes, int k, Vec<G> v) {
+    if constexpr (G == 1) {
+        store(lanes[0] + k, v);
+    } else {
+        store(lanes[0] + k, __builtin_shufflevector(v, v, 0, 1));
+        store(lanes[1] + k, __builtin_shufflevector(v, v, 2, 3));
+    }
 }
-inline PairFactor factor(const Complex* f) {
+// The same pair in every lane.
+template <int G>
+[[gnu::always_inline]] inline Vec<G> everyLane(Pair v) {
+    if constexpr (G == 1) {
+        return v;
+    } else {
+        return __builtin_shufflevector(v, v, 0, 1, 0, 1);
+    }
+}
+template <int G>
+[[gnu::always_inline]] inline Vec<G> splat(double x) {
+    return everyLane<G>(Pair{x, x});
+}
+template <int G>
+[[gnu::always_inline]] inline Vec<G> swapped(Vec<G> v) {
+    if constexpr (G == 1) {
+        return __builtin_shufflevector(v, v, 1, 0);
+    } else {
+        return __builtin_shufflevector(v, v, 1, 0, 3, 2);
+    }
+}
+template <int G>
+[[gnu::always_inline]] inline Factor<G> factor(Complex f) {
+    return {splat<G>(f.real()), everyLane<G>(Pair{-f.imag(), f.imag()})};
+}
+template <int G>
+[[gnu::always_inline]] inline Factor<G> factor(const Complex* f) {
     const Pair v = load(f);
     const Pair sign{-1.0, 1.0};
-    return {__builtin_shufflevector(v, v, 0, 0), __builtin_shufflevector(v, v, 1, 1) * sign};
+    return {everyLane<G>(__builtin_shufflevector(v, v, 0, 0)),
+            everyLane<G>(__builtin_shufflevector(v, v, 1, 1) * sign)};
 }
 // a + f v, with a + (fr, fr) v first: the term in v̄ waits on the shuffle.
-inline Pair mulAdd(Pair a, PairFactor f, Pair v) {
-    return (a + f.re * v) + f.im * swapped(v);
+template <int G>
+[[gnu::always_inline]] inline Vec<G> mulAdd(Vec<G> a, const Factor<G>& f, Vec<G> v) {
+    return (a + f.re * v) + f.im * swapped<G>(v);
 }
-inline Pair times(PairFactor f, Pair v) {
-    return f.re * v + f.im * swapped(v);
+template <int G>
+[[gnu::always_inline]] inline Vec<G> times(const Factor<G>& f, Vec<G> v) {
+    return f.re * v + f.im * swapped<G>(v);
+}
+// Σ of each lane's pair: out[g] = s[2g] + s[2g + 1].
+template <int G>
+[[gnu::always_inline]] inline void laneSums(Vec<G> s, double* out) {
+    for (int g = 0; g < G; ++g) {
+        out[g] = s[2 * g] + s[2 * g + 1];
+    }
 }
 
-// The three channels of the lanes' wavefunctions at one point, carried along a sweep.
-template <int L>
+// The three channels of S vectors of G lanes each, carried along a sweep.
+template <int S, int G>
 struct Carried {
-    Pair c0[L];
-    Pair c1[L];
-    Pair c2[L];
+    Vec<G> c0[S];
+    Vec<G> c1[S];
+    Vec<G> c2[S];
 };
 
 // Forward sweep of one lead in place, the three channels as independent chains over the same
@@ -431,31 +501,36 @@ struct Carried {
 // point: w_i = β_i ψ_i + e_i (w_{i∓1} + ψ_{i±1}), y_i = w_i − ψ_i, with β = 1 + (iλ − d) / D.
 // The point next to the transport region, whose outer link is `endLink`, is written out:
 // y = (iλ − d) / D ψ + chain (ψ_{i∓1} + y_{i∓1}) − endLink / D ψ_next. Points: from `wall`
-// towards `end` (step Dir); `saved[l]` receives lane l's ψ of `end` before it is overwritten,
-// `yEnd[l]` its y.
-template <int Dir, int L>
-void leadForward(Complex* const* psi, const double* d, const Complex* inversePivot,
-                 const Complex* chain, const Complex* back, const Complex* beta, double lambda,
-                 double endLink, int wall, int end, int steadyFirst, int steadyLast,
-                 Complex (*saved)[3], Complex (*yEnd)[3]) {
-    Carried<L> w;
-    for (int l = 0; l < L; ++l) {
-        w.c0[l] = Pair{0, 0};
-        w.c1[l] = Pair{0, 0};
-        w.c2[l] = Pair{0, 0};
+// towards `end` (step Dir); `saved[v]` receives vector v's ψ of `end` before it is overwritten,
+// `yEnd[v]` its y. Lanes vG .. vG + G − 1 of psi make vector v.
+template <int Dir, int S, int G>
+[[gnu::always_inline]] inline void leadForward(Complex* const* psi, const double* d,
+                                               const Complex* inversePivot, const Complex* chain,
+                                               const Complex* back, const Complex* beta,
+                                               double lambda, double endLink, int wall, int end,
+                                               int steadyFirst, int steadyLast, Vec<G> (*saved)[3],
+                                               Vec<G> (*yEnd)[3]) {
+    Carried<S, G> w;
+    for (int v = 0; v < S; ++v) {
+        w.c0[v] = Vec<G>{};
+        w.c1[v] = Vec<G>{};
+        w.c2[v] = Vec<G>{};
     }
-    auto link = [&](int i, PairFactor b, PairFactor e) {
+    auto link = [&](int i, const Factor<G>& b, const Factor<G>& e) __attribute__((always_inline)) {
 #pragma GCC unroll 8
-        for (int l = 0; l < L; ++l) {
-            Complex* p = psi[l] + at(i, 0);
-            const Complex* next = p + 3 * Dir;
-            const Pair x0 = load(p), x1 = load(p + 1), x2 = load(p + 2);
-            w.c0[l] = mulAdd(times(b, x0), e, w.c0[l] + load(next));
-            w.c1[l] = mulAdd(times(b, x1), e, w.c1[l] + load(next + 1));
-            w.c2[l] = mulAdd(times(b, x2), e, w.c2[l] + load(next + 2));
-            store(p, w.c0[l] - x0);
-            store(p + 1, w.c1[l] - x1);
-            store(p + 2, w.c2[l] - x2);
+        for (int v = 0; v < S; ++v) {
+            Complex* const* lanes = psi + v * G;
+            const int p = at(i, 0);
+            const int next = p + 3 * Dir;
+            const Vec<G> x0 = loadLanes<G>(lanes, p);
+            const Vec<G> x1 = loadLanes<G>(lanes, p + 1);
+            const Vec<G> x2 = loadLanes<G>(lanes, p + 2);
+            w.c0[v] = mulAdd<G>(times<G>(b, x0), e, w.c0[v] + loadLanes<G>(lanes, next));
+            w.c1[v] = mulAdd<G>(times<G>(b, x1), e, w.c1[v] + loadLanes<G>(lanes, next + 1));
+            w.c2[v] = mulAdd<G>(times<G>(b, x2), e, w.c2[v] + loadLanes<G>(lanes, next + 2));
+            storeLanes<G>(lanes, p, w.c0[v] - x0);
+            storeLanes<G>(lanes, p + 1, w.c1[v] - x1);
+            storeLanes<G>(lanes, p + 2, w.c2[v] - x2);
         }
     };
     // The settled stretch, if any, reaches the end point: the sweep meets it at `held` and keeps
@@ -464,30 +539,32 @@ void leadForward(Complex* const* psi, const double* d, const Complex* inversePiv
     // At the wall the carried w is 0 (ψ and y beyond it are 0).
     int i = wall;
     for (; i != held; i += Dir) {
-        link(i, factor(beta + i), factor(back + i));
+        link(i, factor<G>(beta + i), factor<G>(back + i));
     }
     if (i != end) {
-        const PairFactor b = factor(beta + held);
-        const PairFactor e = factor(back + held);
+        const Factor<G> b = factor<G>(beta + held);
+        const Factor<G> e = factor<G>(back + held);
         for (; i != end; i += Dir) {
             link(i, b, e);
         }
     }
     // The end point (the whole lead when it has one point).
     const Complex inv = inversePivot[end];
-    const PairFactor a = factor(mul(Complex{-d[end], lambda}, inv));
-    const PairFactor h = factor(chain + end);
-    const PairFactor k = factor(-endLink * inv);
-    for (int l = 0; l < L; ++l) {
-        Complex* p = psi[l] + at(end, 0);
-        const Complex* next = p + 3 * Dir;
-        const Pair wl[3] = {w.c0[l], w.c1[l], w.c2[l]};
+    const Factor<G> a = factor<G>(mul(Complex{-d[end], lambda}, inv));
+    const Factor<G> h = factor<G>(chain + end);
+    const Factor<G> k = factor<G>(-endLink * inv);
+    for (int v = 0; v < S; ++v) {
+        Complex* const* lanes = psi + v * G;
+        const int p = at(end, 0);
+        const int next = p + 3 * Dir;
+        const Vec<G> wv[3] = {w.c0[v], w.c1[v], w.c2[v]};
         for (int c = 0; c < 3; ++c) {
-            const Pair x = load(p + c);
-            saved[l][c] = p[c];
-            const Pair yc = mulAdd(mulAdd(times(a, x), h, wl[c]), k, load(next + c));
-            store(p + c, yc);
-            store(yEnd[l] + c, yc);
+            const Vec<G> x = loadLanes<G>(lanes, p + c);
+            saved[v][c] = x;
+            const Vec<G> yc =
+                mulAdd<G>(mulAdd<G>(times<G>(a, x), h, wv[c]), k, loadLanes<G>(lanes, next + c));
+            storeLanes<G>(lanes, p + c, yc);
+            yEnd[v][c] = yc;
         }
     }
 }
@@ -495,33 +572,36 @@ void leadForward(Complex* const* psi, const double* d, const Complex* inversePiv
 // Back substitution of one lead outwards in place (psi holds y there): x_i = y_i + e_i x_{i∓1},
 // points first, first + Dir, … (count of them), from x of the transport point `start` next to
 // the lead; sums[l] receives Σ |x|² of lane l's lead.
-template <int Dir, int L>
-void leadBack(Complex* const* psi, const Complex* back, int first, int count, int steadyFirst,
-              int steadyLast, int start, double* sums) {
-    Carried<L> x;
-    Pair sum0[L];
-    Pair sum1[L];
-    for (int l = 0; l < L; ++l) {
-        const Complex* s = psi[l] + at(start, 0);
-        x.c0[l] = load(s);
-        x.c1[l] = load(s + 1);
-        x.c2[l] = load(s + 2);
-        sum0[l] = Pair{0, 0};
-        sum1[l] = Pair{0, 0};
+template <int Dir, int S, int G>
+[[gnu::always_inline]] inline void leadBack(Complex* const* psi, const Complex* back, int first,
+                                            int count, int steadyFirst, int steadyLast, int start,
+                                            double* sums) {
+    Carried<S, G> x;
+    Vec<G> sum0[S];
+    Vec<G> sum1[S];
+    for (int v = 0; v < S; ++v) {
+        Complex* const* lanes = psi + v * G;
+        const int s = at(start, 0);
+        x.c0[v] = loadLanes<G>(lanes, s);
+        x.c1[v] = loadLanes<G>(lanes, s + 1);
+        x.c2[v] = loadLanes<G>(lanes, s + 2);
+        sum0[v] = Vec<G>{};
+        sum1[v] = Vec<G>{};
     }
     int point = first;
-    auto link = [&](PairFactor e) {
+    auto link = [&](const Factor<G>& e) __attribute__((always_inline)) {
 #pragma GCC unroll 8
-        for (int l = 0; l < L; ++l) {
-            Complex* p = psi[l] + at(point, 0);
-            x.c0[l] = mulAdd(load(p), e, x.c0[l]);
-            x.c1[l] = mulAdd(load(p + 1), e, x.c1[l]);
-            x.c2[l] = mulAdd(load(p + 2), e, x.c2[l]);
-            store(p, x.c0[l]);
-            store(p + 1, x.c1[l]);
-            store(p + 2, x.c2[l]);
-            sum0[l] += x.c0[l] * x.c0[l] + x.c2[l] * x.c2[l];
-            sum1[l] += x.c1[l] * x.c1[l];
+        for (int v = 0; v < S; ++v) {
+            Complex* const* lanes = psi + v * G;
+            const int p = at(point, 0);
+            x.c0[v] = mulAdd<G>(loadLanes<G>(lanes, p), e, x.c0[v]);
+            x.c1[v] = mulAdd<G>(loadLanes<G>(lanes, p + 1), e, x.c1[v]);
+            x.c2[v] = mulAdd<G>(loadLanes<G>(lanes, p + 2), e, x.c2[v]);
+            storeLanes<G>(lanes, p, x.c0[v]);
+            storeLanes<G>(lanes, p + 1, x.c1[v]);
+            storeLanes<G>(lanes, p + 2, x.c2[v]);
+            sum0[v] += x.c0[v] * x.c0[v] + x.c2[v] * x.c2[v];
+            sum1[v] += x.c1[v] * x.c1[v];
         }
         point += Dir;
     };
@@ -532,17 +612,16 @@ void leadBack(Complex* const* psi, const Complex* back, int first, int count, in
     }
     int k = 0;
     if (held > 0) {
-        const PairFactor e = factor(back + first);
+        const Factor<G> e = factor<G>(back + first);
         for (; k < held; ++k) {
             link(e);
         }
     }
     for (; k < count; ++k) {
-        link(factor(back + first + Dir * k));
+        link(factor<G>(back + first + Dir * k));
     }
-    for (int l = 0; l < L; ++l) {
-        const Pair sum = sum0[l] + sum1[l];
-        sums[l] = sum[0] + sum[1];
+    for (int v = 0; v < S; ++v) {
+        laneSums<G>(sum0[v] + sum1[v], sums + v * G);
     }
 }
 
@@ -606,48 +685,57 @@ void transportInverses(const RunState& run, double* inverse) {
     }
 }
 
-inline PairFactor preparedFactor(const double* g) {
+template <int G>
+[[gnu::always_inline]] inline Factor<G> preparedFactor(const double* g) {
     Pair re;
     Pair im;
     std::memcpy(&re, g, sizeof re);
     std::memcpy(&im, g + 2, sizeof im);
-    return {re, im};
+    return {everyLane<G>(re), everyLane<G>(im)};
 }
 
-// The couplings of transport point j as pair factors: P01, P02, P10, P20 at τ.
+// The couplings of transport point j as factors: P01, P02, P10, P20 at τ.
+template <int G>
 struct PointCouplings {
-    PairFactor p01, p02, p10, p20;
+    Factor<G> p01, p02, p10, p20;
 };
 
-inline PointCouplings rhsCouplings(const CouplingTables& p, int j) {
-    auto coupling = [](double re, double im) { return PairFactor{Pair{re, re}, Pair{-im, im}}; };
+template <int G>
+[[gnu::always_inline]] inline PointCouplings<G> rhsCouplings(const CouplingTables& p, int j) {
+    auto coupling = [](double re, double im) __attribute__((always_inline)) {
+        return Factor<G>{splat<G>(re), everyLane<G>(Pair{-im, im})};
+    };
     return {coupling(p.rhs01Re[j], p.rhs01Im[j]), coupling(p.rhs02Re[j], p.rhs02Im[j]),
             coupling(p.rhs10Re[j], p.rhs10Im[j]), coupling(p.rhs20Re[j], p.rhs20Im[j])};
 }
 
 // The right-hand side ((iλ − A + P(τ)) ψ)_i of the three channels of a transport point with
-// diagonal d and links bl, br, given ψ there and at its neighbours.
-inline void transportRhs(double lambda, double d, double bl, double br, const PointCouplings& p,
-                         const Complex* here, const Complex* left, const Complex* right, Pair* r) {
-    const Pair x[3] = {load(here), load(here + 1), load(here + 2)};
+// diagonal d and links bl, br, given ψ there (x) and at its neighbours.
+template <int G>
+[[gnu::always_inline]] inline void transportRhs(double lambda, double d, double bl, double br,
+                                                const PointCouplings<G>& p, const Vec<G>* x,
+                                                const Vec<G>* left, const Vec<G>* right,
+                                                Vec<G>* r) {
     for (int c = 0; c < 3; ++c) {
         // (iλ − d) x = −d x + λ (−xi, xr).
-        r[c] = ((Pair{-d, -d} * x[c] + Pair{-lambda, lambda} * swapped(x[c])) -
-                Pair{bl, bl} * load(left + c)) -
-               Pair{br, br} * load(right + c);
+        r[c] = ((splat<G>(-d) * x[c] + everyLane<G>(Pair{-lambda, lambda}) * swapped<G>(x[c])) -
+                splat<G>(bl) * left[c]) -
+               splat<G>(br) * right[c];
     }
-    r[0] = mulAdd(mulAdd(r[0], p.p01, x[1]), p.p02, x[2]);
-    r[1] = mulAdd(r[1], p.p10, x[0]);
-    r[2] = mulAdd(r[2], p.p20, x[0]);
+    r[0] = mulAdd<G>(mulAdd<G>(r[0], p.p01, x[1]), p.p02, x[2]);
+    r[1] = mulAdd<G>(r[1], p.p10, x[0]);
+    r[2] = mulAdd<G>(r[2], p.p20, x[0]);
 }
 
 // Back substitution of both leads outwards at once: for every lane six independent chains, the
 // left lead from iS − 1 down to 1 and the right lead from iE + 1 up to N, each from x of its
 // transport end point; the longer lead finishes alone. sums[l] receives Σ |x|² of lane l's
 // leads.
-template <int L>
-void leadsBack(const SolverStorage& solver, Complex* const* psi, const Complex* back, int iS,
-               int iE, int n, double* sums) {
+template <int S, int G>
+[[gnu::always_inline]] inline void leadsBack(const SolverStorage& solver, Complex* const* psi,
+                                             const Complex* back, int iS, int iE, int n,
+                                             double* sums) {
+    constexpr int L = S * G;
     const int lF = solver.leftSteadyFirst;
     const int lL = solver.leftSteadyLast;
     const int rF = solver.rightSteadyFirst;
@@ -655,56 +743,64 @@ void leadsBack(const SolverStorage& solver, Complex* const* psi, const Complex* 
     const int leftCount = iS - 1;
     const int rightCount = n - iE;
     const int common = leftCount < rightCount ? leftCount : rightCount;
-    Carried<L> left;
-    Carried<L> right;
-    Pair sumLeft[L];
-    Pair sumRight[L];
-    for (int l = 0; l < L; ++l) {
-        const Complex* startLeft = psi[l] + at(iS, 0);
-        const Complex* startRight = psi[l] + at(iE, 0);
-        left.c0[l] = load(startLeft);
-        left.c1[l] = load(startLeft + 1);
-        left.c2[l] = load(startLeft + 2);
-        right.c0[l] = load(startRight);
-        right.c1[l] = load(startRight + 1);
-        right.c2[l] = load(startRight + 2);
-        sumLeft[l] = Pair{0, 0};
-        sumRight[l] = Pair{0, 0};
+    Carried<S, G> left;
+    Carried<S, G> right;
+    Vec<G> sumLeft[S];
+    Vec<G> sumRight[S];
+    for (int v = 0; v < S; ++v) {
+        Complex* const* lanes = psi + v * G;
+        const int startLeft = at(iS, 0);
+        const int startRight = at(iE, 0);
+        left.c0[v] = loadLanes<G>(lanes, startLeft);
+        left.c1[v] = loadLanes<G>(lanes, startLeft + 1);
+        left.c2[v] = loadLanes<G>(lanes, startLeft + 2);
+        right.c0[v] = loadLanes<G>(lanes, startRight);
+        right.c1[v] = loadLanes<G>(lanes, startRight + 1);
+        right.c2[v] = loadLanes<G>(lanes, startRight + 2);
+        sumLeft[v] = Vec<G>{};
+        sumRight[v] = Vec<G>{};
     }
     // Links k of both leads (points iS − 1 − k and iE + 1 + k) with the factors that `leftAt` and
     // `rightAt` give for a point.
-    auto links = [&](int k0, int k1, auto leftAt, auto rightAt) {
+    auto links = [&](int k0, int k1, auto leftAt, auto rightAt) __attribute__((always_inline)) {
         for (int k = k0; k < k1; ++k) {
-            const PairFactor el = leftAt(iS - 1 - k);
-            const PairFactor er = rightAt(iE + 1 + k);
+            const Factor<G> el = leftAt(iS - 1 - k);
+            const Factor<G> er = rightAt(iE + 1 + k);
 #pragma GCC unroll 8
-            for (int l = 0; l < L; ++l) {
-                Complex* pl = psi[l] + at(iS - 1 - k, 0);
-                Complex* pr = psi[l] + at(iE + 1 + k, 0);
-                left.c0[l] = mulAdd(load(pl), el, left.c0[l]);
-                right.c0[l] = mulAdd(load(pr), er, right.c0[l]);
-                left.c1[l] = mulAdd(load(pl + 1), el, left.c1[l]);
-                right.c1[l] = mulAdd(load(pr + 1), er, right.c1[l]);
-                left.c2[l] = mulAdd(load(pl + 2), el, left.c2[l]);
-                right.c2[l] = mulAdd(load(pr + 2), er, right.c2[l]);
-                store(pl, left.c0[l]);
-                store(pl + 1, left.c1[l]);
-                store(pl + 2, left.c2[l]);
-                store(pr, right.c0[l]);
-                store(pr + 1, right.c1[l]);
-                store(pr + 2, right.c2[l]);
-                sumLeft[l] +=
-                    left.c0[l] * left.c0[l] + left.c1[l] * left.c1[l] + left.c2[l] * left.c2[l];
-                sumRight[l] += right.c0[l] * right.c0[l] + right.c1[l] * right.c1[l] +
-                               right.c2[l] * right.c2[l];
+            for (int v = 0; v < S; ++v) {
+                Complex* const* lanes = psi + v * G;
+                const int pl = at(iS - 1 - k, 0);
+                const int pr = at(iE + 1 + k, 0);
+                left.c0[v] = mulAdd<G>(loadLanes<G>(lanes, pl), el, left.c0[v]);
+                right.c0[v] = mulAdd<G>(loadLanes<G>(lanes, pr), er, right.c0[v]);
+                left.c1[v] = mulAdd<G>(loadLanes<G>(lanes, pl + 1), el, left.c1[v]);
+                right.c1[v] = mulAdd<G>(loadLanes<G>(lanes, pr + 1), er, right.c1[v]);
+                left.c2[v] = mulAdd<G>(loadLanes<G>(lanes, pl + 2), el, left.c2[v]);
+                right.c2[v] = mulAdd<G>(loadLanes<G>(lanes, pr + 2), er, right.c2[v]);
+                storeLanes<G>(lanes, pl, left.c0[v]);
+                storeLanes<G>(lanes, pl + 1, left.c1[v]);
+                storeLanes<G>(lanes, pl + 2, left.c2[v]);
+                storeLanes<G>(lanes, pr, right.c0[v]);
+                storeLanes<G>(lanes, pr + 1, right.c1[v]);
+                storeLanes<G>(lanes, pr + 2, right.c2[v]);
+                sumLeft[v] +=
+                    left.c0[v] * left.c0[v] + left.c1[v] * left.c1[v] + left.c2[v] * left.c2[v];
+                sumRight[v] += right.c0[v] * right.c0[v] + right.c1[v] * right.c1[v] +
+                               right.c2[v] * right.c2[v];
             }
         }
     };
-    const auto fromArray = [back](int i) { return factor(back + i); };
-    const PairFactor leftHeld = factor(back + (lF <= lL ? lL : 1));
-    const PairFactor rightHeld = factor(back + (rF <= rL ? rF : 1));
-    const auto leftFixed = [leftHeld](int) { return leftHeld; };
-    const auto rightFixed = [rightHeld](int) { return rightHeld; };
+    const auto fromArray = [back](int i) __attribute__((always_inline)) {
+        return factor<G>(back + i);
+    };
+    const Factor<G> leftHeld = factor<G>(back + (lF <= lL ? lL : 1));
+    const Factor<G> rightHeld = factor<G>(back + (rF <= rL ? rF : 1));
+    const auto leftFixed = [leftHeld](int) __attribute__((always_inline)) {
+        return leftHeld;
+    };
+    const auto rightFixed = [rightHeld](int) __attribute__((always_inline)) {
+        return rightHeld;
+    };
     // The settled stretches hold links 1 .. leftEnd − 1 and 1 .. rightEnd − 1 (link 0 is the
     // end point of each lead); the links fall into runs where each side is either held or read.
     const int leftEnd = std::min(common, lF <= lL ? iS - lF : 1);
@@ -734,21 +830,28 @@ void leadsBack(const SolverStorage& solver, Complex* const* psi, const Complex* 
         rest[l] = 0;
     }
     if (leftCount > common) {
-        leadBack<-1, L>(psi, back, iS - 1 - common, leftCount - common, lF, lL, iS - common, rest);
+        leadBack<-1, S, G>(psi, back, iS - 1 - common, leftCount - common, lF, lL, iS - common,
+                           rest);
     } else if (rightCount > common) {
-        leadBack<1, L>(psi, back, iE + 1 + common, rightCount - common, rF, rL, iE + common, rest);
+        leadBack<1, S, G>(psi, back, iE + 1 + common, rightCount - common, rF, rL, iE + common,
+                          rest);
     }
-    for (int l = 0; l < L; ++l) {
-        const Pair sum = sumLeft[l] + sumRight[l];
-        sums[l] = sum[0] + sum[1] + rest[l];
+    for (int v = 0; v < S; ++v) {
+        double sum[G];
+        laneSums<G>(sumLeft[v] + sumRight[v], sum);
+        for (int g = 0; g < G; ++g) {
+            sums[v * G + g] = sum[g] + rest[v * G + g];
+        }
     }
 }
 
 // All three channels: leads channel by channel with the factors of the case, the transport
 // region by 3 × 3 block elimination with this step's couplings and PrepareCoupledStep's blocks.
-// sums[l] receives Σ |x|² of lane l.
-template <int L>
-void stepAllChannels(const RunState& run, const LaneAmplitudes* lanes, double* sums) {
+// S vectors of G lanes each; sums[l] receives Σ |x|² of lane l.
+template <int S, int G>
+[[gnu::always_inline]] inline void stepAllChannels(const RunState& run, const LaneAmplitudes* lanes,
+                                                   double* sums) {
+    constexpr int L = S * G;
     const SolverStorage& solver = run.solver;
     const int n = run.gridPoints;
     const int iS = run.transportFirst;
@@ -761,7 +864,6 @@ void stepAllChannels(const RunState& run, const LaneAmplitudes* lanes, double* s
     const Complex* back = solver.backFactor.data();
     const Complex* beta = solver.leadRhsFactor.data();
     const double* inverse = solver.transportInverse.data();
-    const Complex zero{0, 0};
     Complex* psi[L];
     Complex* y[L];
     for (int l = 0; l < L; ++l) {
@@ -769,105 +871,125 @@ void stepAllChannels(const RunState& run, const LaneAmplitudes* lanes, double* s
         y[l] = lanes[l].work;
     }
 
-    Complex yl[L][3];
-    Complex yr[L][3];
+    Vec<G> yl[S][3];
+    Vec<G> yr[S][3];
     // Forward sweeps through both leads in place; ψ of the lead points next to the transport
     // region is kept for its right-hand side.
-    Complex oldLeft[L][3];
-    Complex oldRight[L][3];
-    for (int l = 0; l < L; ++l) {
+    Vec<G> oldLeft[S][3];
+    Vec<G> oldRight[S][3];
+    for (int v = 0; v < S; ++v) {
         for (int c = 0; c < 3; ++c) {
-            yl[l][c] = yr[l][c] = oldLeft[l][c] = oldRight[l][c] = zero;
+            yl[v][c] = yr[v][c] = oldLeft[v][c] = oldRight[v][c] = Vec<G>{};
         }
     }
     if (iS > 1) {
-        leadForward<1, L>(psi, d, inversePivot, chain, back, beta, lambda, b[iS - 1], 1, iS - 1,
-                          solver.leftSteadyFirst, solver.leftSteadyLast, oldLeft, yl);
+        leadForward<1, S, G>(psi, d, inversePivot, chain, back, beta, lambda, b[iS - 1], 1, iS - 1,
+                             solver.leftSteadyFirst, solver.leftSteadyLast, oldLeft, yl);
     }
     if (iE < n) {
-        leadForward<-1, L>(psi, d, inversePivot, chain, back, beta, lambda, b[iE], n, iE + 1,
-                           solver.rightSteadyFirst, solver.rightSteadyLast, oldRight, yr);
+        leadForward<-1, S, G>(psi, d, inversePivot, chain, back, beta, lambda, b[iE], n, iE + 1,
+                              solver.rightSteadyFirst, solver.rightSteadyLast, oldRight, yr);
     }
 
     // Transport region forward: Y_j = P_j⁻¹ (r_i − b_{i−1} Y_{j−1}) (Y_0 = y_{iS−1}; at iE the
     // right lead's b_iE y_{iE+1} too), then x_i = Y_j + F_j x_{i+1} with F_j = −b_i P_j⁻¹.
-    Carried<L> previous;
-    for (int l = 0; l < L; ++l) {
-        previous.c0[l] = load(yl[l]);
-        previous.c1[l] = load(yl[l] + 1);
-        previous.c2[l] = load(yl[l] + 2);
+    Carried<S, G> previous;
+    for (int v = 0; v < S; ++v) {
+        previous.c0[v] = yl[v][0];
+        previous.c1[v] = yl[v][1];
+        previous.c2[v] = yl[v][2];
     }
     for (int i = iS; i <= iE; ++i) {
         const int j = i - iS + 1;
-        const PointCouplings couplings = rhsCouplings(solver.couplings, j);
+        const PointCouplings<G> couplings = rhsCouplings<G>(solver.couplings, j);
         const double bl = b[i - 1];
         const double br = b[i];
         const double* g = inverse + 36 * j;
 #pragma GCC unroll 8
-        for (int l = 0; l < L; ++l) {
-            const Complex* left = i == iS ? oldLeft[l] : psi[l] + at(i - 1, 0);
-            const Complex* right = i == iE ? oldRight[l] : psi[l] + at(i + 1, 0);
-            Pair r[3];
-            transportRhs(lambda, d[i], bl, br, couplings, psi[l] + at(i, 0), left, right, r);
-            const Pair blPair{bl, bl};
-            r[0] -= blPair * previous.c0[l];
-            r[1] -= blPair * previous.c1[l];
-            r[2] -= blPair * previous.c2[l];
+        for (int v = 0; v < S; ++v) {
+            Complex* const* lanePsi = psi + v * G;
+            Vec<G> x[3];
+            Vec<G> left[3];
+            Vec<G> right[3];
+            for (int c = 0; c < 3; ++c) {
+                x[c] = loadLanes<G>(lanePsi, at(i, c));
+                left[c] = i == iS ? oldLeft[v][c] : loadLanes<G>(lanePsi, at(i - 1, c));
+                right[c] = i == iE ? oldRight[v][c] : loadLanes<G>(lanePsi, at(i + 1, c));
+            }
+            Vec<G> r[3];
+            transportRhs<G>(lambda, d[i], bl, br, couplings, x, left, right, r);
+            const Vec<G> blVec = splat<G>(bl);
+            r[0] -= blVec * previous.c0[v];
+            r[1] -= blVec * previous.c1[v];
+            r[2] -= blVec * previous.c2[v];
             if (i == iE) {
-                const Pair brPair{b[iE], b[iE]};
+                const Vec<G> brVec = splat<G>(b[iE]);
                 for (int c = 0; c < 3; ++c) {
-                    r[c] -= brPair * load(yr[l] + c);
+                    r[c] -= brVec * yr[v][c];
                 }
             }
-            Pair next[3];
+            Vec<G> next[3];
             for (int c = 0; c < 3; ++c) {
-                next[c] = mulAdd(mulAdd(times(preparedFactor(g + 12 * c), r[0]),
-                                        preparedFactor(g + 12 * c + 4), r[1]),
-                                 preparedFactor(g + 12 * c + 8), r[2]);
-                store(y[l] + at(i, c), next[c]);
+                next[c] = mulAdd<G>(mulAdd<G>(times<G>(preparedFactor<G>(g + 12 * c), r[0]),
+                                              preparedFactor<G>(g + 12 * c + 4), r[1]),
+                                    preparedFactor<G>(g + 12 * c + 8), r[2]);
+                storeLanes<G>(y + v * G, at(i, c), next[c]);
             }
-            previous.c0[l] = next[0];
-            previous.c1[l] = next[1];
-            previous.c2[l] = next[2];
+            previous.c0[v] = next[0];
+            previous.c1[v] = next[1];
+            previous.c2[v] = next[2];
         }
     }
 
     // Back substitution through the transport region.
-    Carried<L> x = previous;
-    Pair transportSums[L];
-    for (int l = 0; l < L; ++l) {
-        transportSums[l] = x.c0[l] * x.c0[l] + x.c1[l] * x.c1[l] + x.c2[l] * x.c2[l];
-        store(psi[l] + at(iE, 0), x.c0[l]);
-        store(psi[l] + at(iE, 1), x.c1[l]);
-        store(psi[l] + at(iE, 2), x.c2[l]);
+    Carried<S, G> x = previous;
+    Vec<G> transportSums[S];
+    for (int v = 0; v < S; ++v) {
+        Complex* const* lanePsi = psi + v * G;
+        transportSums[v] = x.c0[v] * x.c0[v] + x.c1[v] * x.c1[v] + x.c2[v] * x.c2[v];
+        storeLanes<G>(lanePsi, at(iE, 0), x.c0[v]);
+        storeLanes<G>(lanePsi, at(iE, 1), x.c1[v]);
+        storeLanes<G>(lanePsi, at(iE, 2), x.c2[v]);
     }
     for (int i = iE - 1; i >= iS; --i) {
         const double* g = inverse + 36 * (i - iS + 1);
-        const Pair br{b[i], b[i]};
+        const Vec<G> br = splat<G>(b[i]);
 #pragma GCC unroll 8
-        for (int l = 0; l < L; ++l) {
-            const Pair xl[3] = {x.c0[l], x.c1[l], x.c2[l]};
-            Pair next[3];
+        for (int v = 0; v < S; ++v) {
+            const Vec<G> xv[3] = {x.c0[v], x.c1[v], x.c2[v]};
+            Vec<G> next[3];
             for (int c = 0; c < 3; ++c) {
-                const Pair gx = mulAdd(mulAdd(times(preparedFactor(g + 12 * c), xl[0]),
-                                              preparedFactor(g + 12 * c + 4), xl[1]),
-                                       preparedFactor(g + 12 * c + 8), xl[2]);
-                next[c] = load(y[l] + at(i, c)) - br * gx;
-                store(psi[l] + at(i, c), next[c]);
+                const Vec<G> gx =
+                    mulAdd<G>(mulAdd<G>(times<G>(preparedFactor<G>(g + 12 * c), xv[0]),
+                                        preparedFactor<G>(g + 12 * c + 4), xv[1]),
+                              preparedFactor<G>(g + 12 * c + 8), xv[2]);
+                next[c] = loadLanes<G>(y + v * G, at(i, c)) - br * gx;
+                storeLanes<G>(psi + v * G, at(i, c), next[c]);
             }
-            x.c0[l] = next[0];
-            x.c1[l] = next[1];
-            x.c2[l] = next[2];
-            transportSums[l] += x.c0[l] * x.c0[l] + x.c1[l] * x.c1[l] + x.c2[l] * x.c2[l];
+            x.c0[v] = next[0];
+            x.c1[v] = next[1];
+            x.c2[v] = next[2];
+            transportSums[v] += x.c0[v] * x.c0[v] + x.c1[v] * x.c1[v] + x.c2[v] * x.c2[v];
         }
     }
 
     // Back substitution outwards through both leads.
     double leads[L];
-    leadsBack<L>(solver, psi, back, iS, iE, n, leads);
-    for (int l = 0; l < L; ++l) {
-        sums[l] = (transportSums[l][0] + transportSums[l][1]) + leads[l];
+    leadsBack<S, G>(solver, psi, back, iS, iE, n, leads);
+    for (int v = 0; v < S; ++v) {
+        double transport[G];
+        laneSums<G>(transportSums[v], transport);
+        for (int g = 0; g < G; ++g) {
+            sums[v * G + g] = transport[g] + leads[v * G + g];
+        }
     }
+}
+
+// Two lanes in the two halves of AVX registers, where the processor has them.
+__attribute__((target("avx2"), flatten)) void stepAllChannelsTwo(const RunState& run,
+                                                                 const LaneAmplitudes* lanes,
+                                                                 double* sums) {
+    stepAllChannels<1, 2>(run, lanes, sums);
 }
 
 // Lane `lane` multiplied by 1/√sum over all 3N amplitudes, or over channel 0 alone when channels
@@ -909,7 +1031,13 @@ void stepRound(const RunState& run, const LaneAmplitudes* lanes, bool channelZer
     }
     constexpr int kPair = L < 2 ? L : 2;
     for (int l = 0; l < L; l += kPair) {
-        stepAllChannels<kPair>(run, lanes + l, sums + l);
+        if constexpr (kPair == 1) {
+            stepAllChannels<1, 1>(run, lanes + l, sums + l);
+        } else if (HasAvx2()) {
+            stepAllChannelsTwo(run, lanes + l, sums + l);
+        } else {
+            stepAllChannels<2, 1>(run, lanes + l, sums + l);
+        }
         for (int k = l; k < l + kPair; ++k) {
             normalise(run, lanes[k], sums[k], false);
         }
