@@ -310,6 +310,22 @@ bool EndLaneCase(LaneSlot& slot, SharedRun& shared) {
     return CaseEnded(s, shared, slot.i, steps, ms);
 }
 
+// The ranges of the charge graphs of session `s`, whose feeds the lockstep sums ahead (the
+// sessions of a worker's lanes make the same graphs).
+std::vector<PointRange> ChargeRanges(Session& s) {
+    std::vector<PointRange> ranges;
+    for (const auto& doc : s.documents.documents) {
+        std::lock_guard lock(doc->m_mutex);
+        if (doc->m_nKind == kGraphCharge) {
+            const PointRange range = GraphGridRange(s.project, doc->m_dFrom, doc->m_dTo);
+            if (!range.empty()) {
+                ranges.push_back(range);
+            }
+        }
+    }
+    return ranges;
+}
+
 // The loop of one worker with several lanes: takes cases of one group into its lanes, runs them
 // in lockstep, and takes the next group when the lanes are empty. Cases join a running group
 // only where its steps do not depend on the time; elsewhere they start together.
@@ -357,6 +373,7 @@ void WorkInLockstep(std::vector<Session*>& sessions, SharedRun& shared) {
                     CaseError(shared.plan.numbers[shared.plan.selected[cases[0]]], status.message));
                 return;
             }
+            group.chargeRanges = ChargeRanges(first);
             for (std::size_t c = 0; c < cases.size(); ++c) {
                 if (!BeginSlotLane(slots[c], shared, group)) {
                     return;

@@ -1043,7 +1043,7 @@ void stepRound(const RunState& run, const LaneAmplitudes* lanes, bool channelZer
         }
         return;
     }
-    constexpr int kPair = L < 2 ? L : 2;
+    constexpr int kPair = std::min(L, 2);
     for (int l = 0; l < L; l += kPair) {
         if constexpr (kPair == 1) {
             stepAllChannels<1, 1>(run, lanes + l, sums + l);

@@ -4,6 +4,7 @@
 
 #include "engine/couplings.h"
 #include "engine/crank_nicolson.h"
+#include "engine/lane_charge.h"
 #include "engine/lane_step.h"
 #include "engine/solver_storage.h"
 
@@ -155,6 +156,26 @@ void StepLockstep(Project& project, LockstepGroup& group, std::vector<LockstepLa
         first = k;
     }
 
+    // The charges the feeds will ask for, summed for all lanes side by side.
+    if (!group.chargeRanges.empty()) {
+        group.chargeRuns.clear();
+        for (const LockstepLane* lane : lanes) {
+            if (lane->running) {
+                group.chargeRuns.push_back(lane->run);
+            }
+        }
+        group.charges.resize(group.chargeRuns.size());
+        for (const PointRange& range : group.chargeRanges) {
+            ChargesInRange(group.chargeRuns, range.first, range.last, group.charges);
+            std::size_t k = 0;
+            for (LockstepLane* lane : lanes) {
+                if (lane->running) {
+                    lane->run->stepCharges.push_back({range.first, range.last, group.charges[k++]});
+                }
+            }
+        }
+    }
+
     const int watchLeft = shared.solver.watchLeft;
     const int watchRight = shared.solver.watchRight;
     for (LockstepLane* lane : lanes) {
@@ -166,6 +187,7 @@ void StepLockstep(Project& project, LockstepGroup& group, std::vector<LockstepLa
         if (lane->afterStep) {
             lane->afterStep();
         }
+        run.stepCharges.clear();
         if (CaseEndsAfterStep(run, watchLeft, watchRight, lane->step)) {
             lane->running = false;
         } else {
