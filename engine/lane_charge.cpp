@@ -17,6 +17,9 @@ using Pair = double __attribute__((vector_size(16)));
 // The same sum as ChargeInRange (q += (|ψ0|² + |ψ1|²) + |ψ2|², |a|² = re² + im², from q = 0) for
 // the four wavefunctions psi[0..3] over points lo..hi. The amplitudes of lanes a, b (and c, d)
 // share a register; the sums of each amplitude's two squares land in the order (a, c, b, d).
+// With Channels = 1, channels 1 and 2 are 0 (either sign): |ψ1|² and |ψ2|² are +0, which leaves
+// every partial sum as it is, and are not read.
+template <int Channels>
 __attribute__((target("avx2"))) void chargesOfFour(const Complex* const* psi, int lo, int hi,
                                                    double* charges) {
     auto load = [](const Complex* p) {
@@ -28,7 +31,7 @@ __attribute__((target("avx2"))) void chargesOfFour(const Complex* const* psi, in
     for (int i = lo; i <= hi; ++i) {
         const int k = 3 * (i - 1) + 1;
         Quad norms[3];
-        for (int c = 0; c < 3; ++c) {
+        for (int c = 0; c < Channels; ++c) {
             const Quad ab =
                 __builtin_shufflevector(load(psi[0] + k + c), load(psi[1] + k + c), 0, 1, 2, 3);
             const Quad cd =
@@ -38,7 +41,11 @@ __attribute__((target("avx2"))) void chargesOfFour(const Complex* const* psi, in
             norms[c] = __builtin_shufflevector(ab2, cd2, 0, 4, 2, 6) +
                        __builtin_shufflevector(ab2, cd2, 1, 5, 3, 7);
         }
-        q += (norms[0] + norms[1]) + norms[2];
+        if constexpr (Channels == 1) {
+            q += norms[0];
+        } else {
+            q += (norms[0] + norms[1]) + norms[2];
+        }
     }
     charges[0] = q[0];
     charges[1] = q[2];
@@ -63,7 +70,7 @@ const Complex* wavefunctionOf(const RunState& run) {
 }  // namespace
 
 void ChargesInRange(std::span<const RunState* const> runs, int first, int last,
-                    std::span<double> charges) {
+                    bool sideChannelsZero, std::span<double> charges) {
     std::size_t k = 0;
     while (k < runs.size()) {
         const RunState& run = *runs[k];
@@ -76,7 +83,11 @@ void ChargesInRange(std::span<const RunState* const> runs, int first, int last,
             four = psi[l] != nullptr && runs[k + l]->gridPoints == run.gridPoints;
         }
         if (four) {
-            chargesOfFour(psi, lo, hi, charges.data() + k);
+            if (sideChannelsZero) {
+                chargesOfFour<1>(psi, lo, hi, charges.data() + k);
+            } else {
+                chargesOfFour<3>(psi, lo, hi, charges.data() + k);
+            }
             k += 4;
         } else {
             charges[k] = ChargeInRange(run, first, last);

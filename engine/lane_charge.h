@@ -9,6 +9,7 @@
 struct RunState;
 
 // charges[k] = ChargeInRange(*runs[k], first, last) for runs whose RunState.stepCharges are
-// empty. `charges` holds as many values as `runs`.
+// empty; with sideChannelsZero, every run's channels 1 and 2 are 0. `charges` holds as many
+// values as `runs`.
 void ChargesInRange(std::span<const RunState* const> runs, int first, int last,
-                    std::span<double> charges);
+                    bool sideChannelsZero, std::span<double> charges);

@@ -159,14 +159,17 @@ void StepLockstep(Project& project, LockstepGroup& group, std::vector<LockstepLa
     // The charges the feeds will ask for, summed for all lanes side by side.
     if (!group.chargeRanges.empty()) {
         group.chargeRuns.clear();
+        bool sideChannelsZero = !coupled;
         for (const LockstepLane* lane : lanes) {
             if (lane->running) {
                 group.chargeRuns.push_back(lane->run);
+                sideChannelsZero = sideChannelsZero && lane->sideChannelsZero;
             }
         }
         group.charges.resize(group.chargeRuns.size());
         for (const PointRange& range : group.chargeRanges) {
-            ChargesInRange(group.chargeRuns, range.first, range.last, group.charges);
+            ChargesInRange(group.chargeRuns, range.first, range.last, sideChannelsZero,
+                           group.charges);
             std::size_t k = 0;
             for (LockstepLane* lane : lanes) {
                 if (lane->running) {
