@@ -62,13 +62,18 @@ class GroupQueue {
         }
         taken_.assign(groups_.size(), 0);
         remaining_ = plan.selected.size();
+        total_ = remaining_;
     }
 
     // Up to `most` cases of `group`, or, with kAnyGroup, of the first group with cases left
-    // (`group` then names it); never more than an even share of what is left among the workers,
-    // so that every worker gets cases. Positions in CasePlan::selected; empty when none is left.
+    // (`group` then names it); never more than an even share among the workers, so that every
+    // worker gets cases: of all cases for each worker's first take (the workers start together,
+    // and those that start first must not take less than the later ones), of what is left after.
+    // Positions in CasePlan::selected; empty when none is left.
     std::vector<std::size_t> take(std::size_t& group, std::size_t most) {
         std::lock_guard lock(mutex_);
+        const std::size_t shareOf = takes_ < workers_ ? total_ : remaining_;
+        ++takes_;
         if (group == kAnyGroup) {
             for (std::size_t g = 0; g < groups_.size(); ++g) {
                 if (taken_[g] < groups_[g].size()) {
@@ -80,7 +85,7 @@ class GroupQueue {
                 return {};
             }
         }
-        const std::size_t share = (remaining_ + workers_ - 1) / workers_;
+        const std::size_t share = (shareOf + workers_ - 1) / workers_;
         std::vector<std::size_t> cases;
         const std::vector<std::size_t>& members = groups_[group];
         while (cases.size() < std::min(most, std::max<std::size_t>(share, 1)) &&
@@ -96,6 +101,8 @@ class GroupQueue {
     std::vector<std::vector<std::size_t>> groups_;
     std::vector<std::size_t> taken_;
     std::size_t remaining_ = 0;
+    std::size_t total_ = 0;
+    std::size_t takes_ = 0;  // takes so far, of any worker
     const std::size_t workers_;
 };
 
