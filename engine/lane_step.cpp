@@ -997,13 +997,6 @@ template <int S, int G>
     }
 }
 
-// Two lanes in the two halves of AVX registers.
-__attribute__((target("avx2"), flatten)) void stepAllChannelsTwo(const RunState& run,
-                                                                 const LaneAmplitudes* lanes,
-                                                                 double* sums) {
-    stepAllChannels<1, 2>(run, lanes, sums);
-}
-
 // Lane `lane` multiplied by 1/√sum over all 3N amplitudes, or over channel 0 alone when channels
 // 1 and 2 are 0 (they would stay 0).
 void normalise(const RunState& run, const LaneAmplitudes& lane, double sum, bool channelZeroOnly) {
@@ -1019,6 +1012,16 @@ void normalise(const RunState& run, const LaneAmplitudes& lane, double sum, bool
             amplitudes[k] *= scale;
         }
     }
+}
+
+// Two lanes in the two halves of AVX registers, each then normalised (with AVX's wider
+// multiplies, the same products).
+__attribute__((target("avx2"), flatten)) void stepAllChannelsTwo(const RunState& run,
+                                                                 const LaneAmplitudes* lanes) {
+    double sums[2];
+    stepAllChannels<1, 2>(run, lanes, sums);
+    normalise(run, lanes[0], sums[0], false);
+    normalise(run, lanes[1], sums[1], false);
 }
 
 // One sweep of L lanes, each lane normalised as soon as its sweep is done (while its amplitudes
@@ -1045,12 +1048,14 @@ void stepRound(const RunState& run, const LaneAmplitudes* lanes, bool channelZer
     }
     constexpr int kPair = std::min(L, 2);
     for (int l = 0; l < L; l += kPair) {
-        if constexpr (kPair == 1) {
-            stepAllChannels<1, 1>(run, lanes + l, sums + l);
-        } else if (BestVectorUnit() != VectorUnit::sse2) {
-            stepAllChannelsTwo(run, lanes + l, sums + l);
-        } else {
+        if constexpr (kPair == 2) {
+            if (BestVectorUnit() != VectorUnit::sse2) {
+                stepAllChannelsTwo(run, lanes + l);
+                continue;
+            }
             stepAllChannels<2, 1>(run, lanes + l, sums + l);
+        } else {
+            stepAllChannels<1, 1>(run, lanes + l, sums + l);
         }
         for (int k = l; k < l + kPair; ++k) {
             normalise(run, lanes[k], sums[k], false);
