@@ -73,13 +73,18 @@ class GroupQueue {
         }
         taken_.assign(groups_.size(), 0);
         remaining_ = plan.selected.size();
+        total_ = remaining_;
     }
 
     // Up to `most` cases of `group`, or, with kAnyGroup, of the first group with cases left
-    // (`group` then names it); never more than an even share of what is left among the workers,
-    // so that every worker gets cases. Positions in CasePlan::selected; empty when none is left.
+    // (`group` then names it); never more than an even share among the workers, so that every
+    // worker gets cases: of all cases for each worker's first take (the workers start together,
+    // and those that start first must not take less than the later ones), of what is left after.
+    // Positions in CasePlan::selected; empty when none is left.
     std::vector<std::size_t> take(std::size_t& group, std::size_t most) {
         std::lock_guard lock(mutex_);
+        const std::size_t shareOf = takes_ < workers_ ? total_ : remaining_;
+        ++takes_;
         if (group == kAnyGroup) {
             for (std::size_t g = 0; g < groups_.size(); ++g) {
                 if (taken_[g] < groups_[g].size()) {
@@ -91,7 +96,7 @@ class GroupQueue {
                 return {};
             }
         }
-        const std::size_t share = (remaining_ + workers_ - 1) / workers_;
+        const std::size_t share = (shareOf + workers_ - 1) / workers_;
         std::vector<std::size_t> cases;
         const std::vector<std::size_t>& members = groups_[group];
         while (cases.size() < std::min(most, std::max<std::size_t>(share, 1)) &&
@@ -107,6 +112,8 @@ class GroupQueue {
     std::vector<std::vector<std::size_t>> groups_;
     std::vector<std::size_t> taken_;
     std::size_t remaining_ = 0;
+    std::size_t total_ = 0;
+    std::size_t takes_ = 0;  // takes so far, of any worker
     const std::size_t workers_;
 };
 
@@ -329,6 +336,22 @@ bool EndLaneCase(LaneSlot& slot, SharedRun& shared) {
     return CaseEnded(s, shared, slot.i, steps, ms);
 }
 
+// The ranges of the charge graphs of session `s`, whose feeds the lockstep sums ahead (the
+// sessions of a worker's lanes make the same graphs).
+std::vector<PointRange> ChargeRanges(Session& s) {
+    std::vector<PointRange> ranges;
+    for (const auto& doc : s.documents.documents) {
+        std::lock_guard lock(doc->m_mutex);
+        if (doc->m_nKind == kGraphCharge) {
+            const PointRange range = GraphGridRange(s.project, doc->m_dFrom, doc->m_dTo);
+            if (!range.empty()) {
+                ranges.push_back(range);
+            }
+        }
+    }
+    return ranges;
+}
+
 // The loop of one worker with several lanes: takes cases of one group into its lanes, runs them
 // in lockstep, and takes the next group when the lanes are empty. Cases join a running group
 // only where its steps do not depend on the time; elsewhere they start together.
@@ -385,6 +408,7 @@ void WorkInLockstep(std::vector<Session*>& sessions, SharedRun& shared) {
                     CaseError(shared.plan.numbers[shared.plan.selected[cases[0]]], status.message));
                 return;
             }
+            group.chargeRanges = ChargeRanges(first);
             for (std::size_t c = 0; c < cases.size(); ++c) {
                 if (!BeginSlotLane(slots[c], shared, group)) {
                     return;

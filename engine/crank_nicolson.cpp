@@ -291,5 +291,5 @@ void CrankNicolsonStep(RunState& run, std::vector<std::complex<double>>& psi,
         PrepareCoupledStep(run);
     }
     const LaneAmplitudes lane{psi.data(), run.solver.work.data()};
-    StepLanes(run, std::span<const LaneAmplitudes>(&lane, 1), channelZeroOnly);
+    StepLanes(run, std::span<const LaneAmplitudes>(&lane, 1), channelZeroOnly, {});
 }

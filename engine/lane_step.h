@@ -7,6 +7,7 @@
 // Every wavefunction receives exactly the arithmetic, in the same order, of a step taken alone.
 
 #include <complex>
+#include <cstddef>
 #include <span>
 
 struct RunState;
@@ -25,7 +26,13 @@ inline constexpr int kMaxSweepLanes = 4;
 // Once per step, before StepLanes with channelZeroOnly false.
 void PrepareCoupledStep(RunState& shared);
 
+// The doubles of scratch a sweep of several lanes needs on a grid of `gridPoints` points.
+std::size_t LaneScratchSize(int gridPoints);
+
 // Advances every lane by one step with the factors (and, unless channelZeroOnly, the couplings
 // and PrepareCoupledStep's blocks) of `shared`, then normalises it over its 3N amplitudes. With
-// channelZeroOnly, channels 1 and 2 are 0 and uncoupled and are not touched. Allocation-free.
-void StepLanes(const RunState& shared, std::span<const LaneAmplitudes> lanes, bool channelZeroOnly);
+// channelZeroOnly, channels 1 and 2 are 0 and uncoupled and are not touched. Lanes are swept
+// side by side when `scratch` holds LaneScratchSize doubles, one at a time otherwise (a single
+// lane needs none); the results are the same. Allocation-free.
+void StepLanes(const RunState& shared, std::span<const LaneAmplitudes> lanes, bool channelZeroOnly,
+               std::span<double> scratch);

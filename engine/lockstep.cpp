@@ -4,6 +4,7 @@
 
 #include "engine/couplings.h"
 #include "engine/crank_nicolson.h"
+#include "engine/lane_charge.h"
 #include "engine/lane_step.h"
 #include "engine/solver_storage.h"
 
@@ -75,6 +76,7 @@ EngineStatus BeginLockstepGroup(Project& project, const RunState& first, Lockste
         return status;
     }
     AllocateSolverStorage(shared);
+    group.sweepScratch.assign(LaneScratchSize(shared.gridPoints), 0.0);
     SetUpCrankNicolson(project, shared, shared.potential);
     group.timeIndependent = CouplingsVanishAtEveryStep(project, shared);
     group.step = 0;
@@ -142,16 +144,39 @@ void StepLockstep(Project& project, LockstepGroup& group, std::vector<LockstepLa
             }
         }
         if (zeroCount > 0) {
-            StepLanes(shared, {channelZero, zeroCount}, true);
+            StepLanes(shared, {channelZero, zeroCount}, true, group.sweepScratch);
         }
         if (allCount > 0) {
             if (!prepared) {
                 PrepareCoupledStep(shared);  // once per step: it depends on the couplings only
                 prepared = true;
             }
-            StepLanes(shared, {allChannels, allCount}, false);
+            StepLanes(shared, {allChannels, allCount}, false, group.sweepScratch);
         }
         first = k;
+    }
+
+    // The charges the feeds will ask for, summed for all lanes side by side.
+    if (!group.chargeRanges.empty()) {
+        group.chargeRuns.clear();
+        bool sideChannelsZero = !coupled;
+        for (const LockstepLane* lane : lanes) {
+            if (lane->running) {
+                group.chargeRuns.push_back(lane->run);
+                sideChannelsZero = sideChannelsZero && lane->sideChannelsZero;
+            }
+        }
+        group.charges.resize(group.chargeRuns.size());
+        for (const PointRange& range : group.chargeRanges) {
+            ChargesInRange(group.chargeRuns, range.first, range.last, sideChannelsZero,
+                           group.charges);
+            std::size_t k = 0;
+            for (LockstepLane* lane : lanes) {
+                if (lane->running) {
+                    lane->run->stepCharges.push_back({range.first, range.last, group.charges[k++]});
+                }
+            }
+        }
     }
 
     const int watchLeft = shared.solver.watchLeft;
@@ -165,6 +190,7 @@ void StepLockstep(Project& project, LockstepGroup& group, std::vector<LockstepLa
         if (lane->afterStep) {
             lane->afterStep();
         }
+        run.stepCharges.clear();
         if (CaseEndsAfterStep(run, watchLeft, watchRight, lane->step)) {
             lane->running = false;
         } else {

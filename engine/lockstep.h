@@ -13,6 +13,7 @@
 
 #include "engine/case_table.h"
 #include "engine/engine_status.h"
+#include "engine/observables.h"
 #include "engine/run_case.h"
 #include "engine/run_state.h"
 #include "model/project.h"
@@ -35,6 +36,12 @@ struct LockstepGroup {
     bool timeIndependent = false;
     int step = 0;  // the step the group's cases are at, when not timeIndependent
     std::int64_t lastStepNs = 0;
+    std::vector<double> sweepScratch;  // StepLanes' scratch, LaneScratchSize of the grid
+    // The ranges of points the cases' graph feeds take the charge of (their charge graphs):
+    // StepLockstep sums them for all lanes at once before the feeds. May be left empty.
+    std::vector<PointRange> chargeRanges;
+    std::vector<const RunState*> chargeRuns;  // work space of those sums
+    std::vector<double> charges;
 };
 
 // One case of a group: its own run state (values, potential and packets of the case), what runs

@@ -129,6 +129,11 @@ int DensityProfile(const RunState& run, int electron, int component, int first, 
 }
 
 double ChargeInRange(const RunState& run, int first, int last) {
+    for (const RangeCharge& known : run.stepCharges) {
+        if (known.first == first && known.last == last) {
+            return known.charge;
+        }
+    }
     const Complex* psi = wavefunction(run, 1);
     if (psi == nullptr) {
         return 0;

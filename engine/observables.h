@@ -79,7 +79,8 @@ int DensityProfile(const RunState& run, int electron, int component, int first, 
 
 // --- Charge Q(t) (kind 1).
 
-// Σ p(i) (all three channels) of electron 1 over the points of first..last inside the grid.
+// Σ p(i) (all three channels) of electron 1 over the points of first..last inside the grid, or
+// the value RunState.stepCharges holds for first..last.
 double ChargeInRange(const RunState& run, int first, int last);
 
 // --- Current J(t) (kind 2).

@@ -14,6 +14,13 @@
 #include "engine/worker_gate.h"
 #include "model/project_file.h"
 
+// The charge of psi1 over the points first..last, as ChargeInRange gives it.
+struct RangeCharge {
+    int first = 1;
+    int last = 0;
+    double charge = 0;
+};
+
 struct RunState {
     // --- Control and progress. Flags and counters that another thread reads are atomic.
     std::atomic<int> stopped{1};     // 0 while a calculation exists; 1 asks a case to end
@@ -61,6 +68,10 @@ struct RunState {
     std::vector<std::complex<double>> psi1;  // [3N+1]
     std::vector<std::complex<double>> psi2;  // [3N+1], two-electron problem only
     int viewedPsi = 1;                       // 1 or 2: which one the density graphs show
+    // Charges of the current psi1 computed ahead of the graph feed of a step, which ChargeInRange
+    // answers from: a lockstep group sums them for all its cases at once and clears them after
+    // each case's feed. Empty otherwise.
+    std::vector<RangeCharge> stepCharges;
 
     // --- Private storage of the propagation and the interactions.
     SolverStorage solver;

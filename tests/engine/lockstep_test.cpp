@@ -1,7 +1,8 @@
 // Cases propagated in lockstep receive, step for step and bit for bit, the wavefunctions RunCase
 // gives each of them alone: with and without scattering, in groups of one and of more cases than
 // one sweep carries, with cases ending at different steps and, where the steps do not depend on
-// the time, a case joining a group that is already running.
+// the time, a case joining a group that is already running. The charges their graph feeds read,
+// which the group sums for all of them at once, are each case's own, bit for bit.
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,26 @@
 
 #include "engine/hand_grid.h"
 #include "engine/lockstep.h"
+#include "engine/observables.h"
 #include "engine/run_case.h"
 
 namespace {
 
-// A fingerprint of every bit of a wavefunction.
-std::uint64_t Fingerprint(const std::vector<std::complex<double>>& psi) {
+// A fingerprint of every bit of a wavefunction, and of the charges a graph feed reads of it over
+// `ranges`.
+std::uint64_t Fingerprint(const RunState& run, const std::vector<PointRange>& ranges = {}) {
     std::uint64_t hash = 1469598103934665603ULL;
-    for (const std::complex<double>& a : psi) {
-        for (const double part : {a.real(), a.imag()}) {
-            std::uint64_t bits = 0;
-            std::memcpy(&bits, &part, sizeof bits);
-            hash = (hash ^ bits) * 1099511628211ULL;
-        }
+    auto add = [&hash](double part) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &part, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ULL;
+    };
+    for (const std::complex<double>& a : run.psi1) {
+        add(a.real());
+        add(a.imag());
+    }
+    for (const PointRange& range : ranges) {
+        add(ChargeInRange(run, range.first, range.last));
     }
     return hash;
 }
@@ -58,20 +66,24 @@ struct GroupCase {
 };
 
 // The fingerprints after every step of one case run alone.
-std::vector<std::uint64_t> Alone(const Scattering& s, double energyEv) {
+std::vector<std::uint64_t> Alone(const Scattering& s, double energyEv,
+                                 const std::vector<PointRange>& chargeRanges = {}) {
     GroupCase setup(s, energyEv);
     std::vector<std::uint64_t> steps;
     RunState& run = *setup.run;
-    EXPECT_TRUE(RunCase(setup.project, run, [&] { steps.push_back(Fingerprint(run.psi1)); }));
+    EXPECT_TRUE(
+        RunCase(setup.project, run, [&] { steps.push_back(Fingerprint(run, chargeRanges)); }));
     return steps;
 }
 
 // The fingerprints of each case of one group; case k joins after joinAfter[k] steps of the
-// group (0: from the start).
-std::vector<std::vector<std::uint64_t>> InLockstep(const Scattering& s,
-                                                   const std::vector<double>& energiesEv,
-                                                   const std::vector<int>& joinAfter = {}) {
+// group (0: from the start). The group sums the charges over `chargeRanges` ahead of the steps'
+// fingerprints, as it does for graph feeds.
+std::vector<std::vector<std::uint64_t>> InLockstep(
+    const Scattering& s, const std::vector<double>& energiesEv,
+    const std::vector<int>& joinAfter = {}, const std::vector<PointRange>& chargeRanges = {}) {
     std::vector<GroupCase> setups;
+    setups.reserve(energiesEv.size());
     for (const double e : energiesEv) {
         setups.emplace_back(s, e);
     }
@@ -81,10 +93,14 @@ std::vector<std::vector<std::uint64_t>> InLockstep(const Scattering& s,
     LockstepGroup group;
     EXPECT_TRUE(BeginLockstepGroup(setups[0].project, *setups[0].run, group));
     EXPECT_EQ(group.timeIndependent, s.timeIndependent);
+    group.chargeRanges = chargeRanges;
     for (std::size_t k = 0; k < lanes.size(); ++k) {
         RunState* run = setups[k].run.get();
         lanes[k].run = run;
-        lanes[k].afterStep = [&steps, k, run] { steps[k].push_back(Fingerprint(run->psi1)); };
+        lanes[k].afterStep = [&steps, &chargeRanges, k, run] {
+            EXPECT_EQ(run->stepCharges.size(), chargeRanges.size());
+            steps[k].push_back(Fingerprint(*run, chargeRanges));
+        };
         pointers.push_back(&lanes[k]);
     }
     auto join = [&](std::size_t k) {
@@ -111,6 +127,9 @@ std::vector<std::vector<std::uint64_t>> InLockstep(const Scattering& s,
         }
         StepLockstep(setups[0].project, group, pointers);
     }
+    for (const GroupCase& setup : setups) {
+        EXPECT_TRUE(setup.run->stepCharges.empty()) << "no charge outlives its feed";
+    }
     return steps;
 }
 
@@ -132,6 +151,17 @@ TEST_P(Lockstep, EveryCaseGetsTheStepsItGetsAloneWhereverItsGroupEnds) {
     }
     EXPECT_NE(together[0].size(), together[1].size()) << "the cases should end apart";
     EXPECT_GT(together[0].size(), 10u);
+}
+
+TEST_P(Lockstep, TheFeedsReadEachCasesOwnChargesSummedForTheGroup) {
+    // Six cases (a round of four and one of two); the right lead, the barrier and well, a range
+    // reaching beyond the grid.
+    const std::vector<double> energies = {0.02, 0.05, 0.03, 0.08, 0.04, 0.06};
+    const std::vector<PointRange> ranges = {{126, 225}, {100, 125}, {200, 260}};
+    const auto together = InLockstep(GetParam(), energies, {}, ranges);
+    for (std::size_t k = 0; k < energies.size(); ++k) {
+        EXPECT_EQ(together[k], Alone(GetParam(), energies[k], ranges)) << "case " << k;
+    }
 }
 
 TEST_P(Lockstep, AGroupOfOneIsTheCaseAlone) {

@@ -1,0 +1,66 @@
+#pragma once
+
+// What the lane sweeps (engine/lane_step.cpp, lane_channel_zero.cpp, lane_coupled.cpp) share:
+// plain complex arithmetic, the index rule of the wavefunction, the normalisation of a lane and
+// the vector unit they use. Every loop over lanes applies to each lane the operations of a
+// one-lane step in the same order; the lanes only share the factors they read.
+
+#include <cmath>
+#include <complex>
+
+#include "engine/lane_step.h"
+#include "engine/run_state.h"
+
+namespace lanes {
+
+using Complex = std::complex<double>;
+
+// Plain complex arithmetic: the operands are finite, so the library's NaN recovery is not needed.
+inline Complex mul(Complex a, Complex b) {
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+// a + b c
+inline Complex mulAdd(Complex a, Complex b, Complex c) {
+    return {a.real() + b.real() * c.real() - b.imag() * c.imag(),
+            a.imag() + b.real() * c.imag() + b.imag() * c.real()};
+}
+inline Complex reciprocal(Complex a) {
+    const double q = 1.0 / (a.real() * a.real() + a.imag() * a.imag());
+    return {a.real() * q, -a.imag() * q};
+}
+inline double norm2(Complex a) {
+    return a.real() * a.real() + a.imag() * a.imag();
+}
+
+// Flattened index of point i, channel c.
+inline int at(int i, int c) {
+    return 3 * (i - 1) + c + 1;
+}
+
+// Lane `lane` multiplied by 1/√sum over all 3N amplitudes, or over channel 0 alone when channels
+// 1 and 2 are 0 (they would stay 0).
+inline void normalise(const RunState& run, const LaneAmplitudes& lane, double sum,
+                      bool channelZeroOnly) {
+    const int n = run.gridPoints;
+    const double scale = 1.0 / std::sqrt(sum);
+    Complex* amplitudes = lane.psi;
+    if (channelZeroOnly) {
+        for (int i = 1; i <= n; ++i) {
+            amplitudes[at(i, 0)] *= scale;
+        }
+    } else {
+        for (int k = 1; k <= 3 * n; ++k) {
+            amplitudes[k] *= scale;
+        }
+    }
+}
+
+// The widest vector unit of the processor the sweeps use. Every unit gives the same results (the
+// same operations, no fused multiply-add). The channel-0 sweep of four lanes uses AVX-512 for its
+// 32 registers, in which the carried values of four lanes fit without spilling (measured: 20 %
+// faster), with vectors of 256 bits still; the coupled sweep gains nothing from it.
+enum class VectorUnit { sse2, avx2, avx512 };
+
+VectorUnit BestVectorUnit();
+
+}  // namespace lanes

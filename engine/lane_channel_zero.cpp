@@ -1,0 +1,372 @@
+#include "engine/lane_channel_zero.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/lane_arithmetic.h"
+#include "engine/run_state.h"
+
+using namespace lanes;
+
+// Loops over `l < L` are unrolled so that the carried values of all lanes stay in registers.
+
+namespace {
+
+// (iλ − d) ψ − bLeft ψLeft − bRight ψRight: one row of the right-hand side.
+inline Complex rhsRow(double lambda, double d, Complex psi, double bLeft, Complex psiLeft,
+                      double bRight, Complex psiRight) {
+    return {
+        -d * psi.real() - lambda * psi.imag() - bLeft * psiLeft.real() - bRight * psiRight.real(),
+        -d * psi.imag() + lambda * psi.real() - bLeft * psiLeft.imag() - bRight * psiRight.imag()};
+}
+
+// Channel 0 alone, the whole grid as one tridiagonal system with the factors of the case.
+// sums[l] receives Σ |x|² of lane l.
+template <int L>
+void stepChannelZero(const RunState& run, const LaneAmplitudes* lanes, double* sums) {
+    const SolverStorage& solver = run.solver;
+    const int n = run.gridPoints;
+    const int iE = run.transportLast;
+    const double lambda = solver.lambda;
+    const double* b = solver.link.data();
+    const double* d = solver.diagonal.data();
+    const Complex* inversePivot = solver.inversePivot.data();
+    const Complex* chain = solver.chainFactor.data();
+    const Complex* back = solver.backFactor.data();
+    Complex* psi[L];
+    Complex* y[L];
+    for (int l = 0; l < L; ++l) {
+        psi[l] = lanes[l].psi;
+        y[l] = lanes[l].work;
+    }
+    const Complex zero{0, 0};
+
+    // Forward sweeps: left chain 1..iE − 1 rightwards, right chain N..iE + 1 leftwards.
+    const int leftCount = iE - 1;
+    const int rightCount = n - iE;
+    const int common = leftCount < rightCount ? leftCount : rightCount;
+    Complex yLeft[L];
+    Complex yRight[L];
+#pragma GCC unroll 8
+    for (int l = 0; l < L; ++l) {
+        const Complex* p = psi[l];
+        yLeft[l] =
+            mul(rhsRow(lambda, d[1], p[at(1, 0)], b[0], zero, b[1], p[at(2, 0)]), inversePivot[1]);
+        y[l][at(1, 0)] = yLeft[l];
+        yRight[l] = mul(rhsRow(lambda, d[n], p[at(n, 0)], b[n - 1], p[at(n - 1, 0)], b[n], zero),
+                        inversePivot[n]);
+        y[l][at(n, 0)] = yRight[l];
+    }
+    for (int k = 1; k < common; ++k) {
+        const int i = 1 + k;
+        const int m = n - k;
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            const Complex* p = psi[l];
+            const Complex rLeft =
+                rhsRow(lambda, d[i], p[at(i, 0)], b[i - 1], p[at(i - 1, 0)], b[i], p[at(i + 1, 0)]);
+            const Complex rRight =
+                rhsRow(lambda, d[m], p[at(m, 0)], b[m - 1], p[at(m - 1, 0)], b[m], p[at(m + 1, 0)]);
+            yLeft[l] = mulAdd(mul(rLeft, inversePivot[i]), chain[i], yLeft[l]);
+            yRight[l] = mulAdd(mul(rRight, inversePivot[m]), chain[m], yRight[l]);
+            y[l][at(i, 0)] = yLeft[l];
+            y[l][at(m, 0)] = yRight[l];
+        }
+    }
+    for (int i = 1 + (common > 0 ? common : 1); i <= leftCount; ++i) {
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            const Complex* p = psi[l];
+            const Complex r =
+                rhsRow(lambda, d[i], p[at(i, 0)], b[i - 1], p[at(i - 1, 0)], b[i], p[at(i + 1, 0)]);
+            yLeft[l] = mulAdd(mul(r, inversePivot[i]), chain[i], yLeft[l]);
+            y[l][at(i, 0)] = yLeft[l];
+        }
+    }
+    for (int m = n - (common > 0 ? common : 1); m > iE; --m) {
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            const Complex* p = psi[l];
+            const Complex r =
+                rhsRow(lambda, d[m], p[at(m, 0)], b[m - 1], p[at(m - 1, 0)], b[m], p[at(m + 1, 0)]);
+            yRight[l] = mulAdd(mul(r, inversePivot[m]), chain[m], yRight[l]);
+            y[l][at(m, 0)] = yRight[l];
+        }
+    }
+
+    // The meeting point iE, then back substitution outwards from it, both chains interleaved;
+    // the norm on the way.
+    Complex xLeft[L];
+    Complex xRight[L];
+    double sumLeft[L];
+    double sumRight[L];
+#pragma GCC unroll 8
+    for (int l = 0; l < L; ++l) {
+        Complex* p = psi[l];
+        const Complex rMeet = rhsRow(lambda, d[iE], p[at(iE, 0)], b[iE - 1], p[at(iE - 1, 0)],
+                                     b[iE], p[at(iE + 1, 0)]);
+        const Complex xMeet =
+            mul(Complex{rMeet.real() - b[iE - 1] * yLeft[l].real() - b[iE] * yRight[l].real(),
+                        rMeet.imag() - b[iE - 1] * yLeft[l].imag() - b[iE] * yRight[l].imag()},
+                inversePivot[iE]);
+        p[at(iE, 0)] = xMeet;
+        sumLeft[l] = norm2(xMeet);
+        sumRight[l] = 0;
+        xLeft[l] = xMeet;
+        xRight[l] = xMeet;
+    }
+    for (int k = 0; k < common; ++k) {
+        const int i = iE - 1 - k;
+        const int m = iE + 1 + k;
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            xLeft[l] = mulAdd(y[l][at(i, 0)], back[i], xLeft[l]);
+            xRight[l] = mulAdd(y[l][at(m, 0)], back[m], xRight[l]);
+            psi[l][at(i, 0)] = xLeft[l];
+            psi[l][at(m, 0)] = xRight[l];
+            sumLeft[l] += norm2(xLeft[l]);
+            sumRight[l] += norm2(xRight[l]);
+        }
+    }
+    for (int i = iE - 1 - common; i >= 1; --i) {
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            xLeft[l] = mulAdd(y[l][at(i, 0)], back[i], xLeft[l]);
+            psi[l][at(i, 0)] = xLeft[l];
+            sumLeft[l] += norm2(xLeft[l]);
+        }
+    }
+    for (int m = iE + 1 + common; m <= n; ++m) {
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            xRight[l] = mulAdd(y[l][at(m, 0)], back[m], xRight[l]);
+            psi[l][at(m, 0)] = xRight[l];
+            sumRight[l] += norm2(xRight[l]);
+        }
+    }
+    for (int l = 0; l < L; ++l) {
+        sums[l] = sumLeft[l] + sumRight[l];
+    }
+}
+
+// Channel 0 of W lanes with the lanes across the elements of vectors of W doubles: the real parts
+// of all lanes in one vector, the imaginary parts in another. Each element goes through exactly
+// the operations stepChannelZero gives its lane.
+template <int W>
+struct LaneVectorOf;
+template <>
+struct LaneVectorOf<2> {
+    using type = double __attribute__((vector_size(16)));
+};
+template <>
+struct LaneVectorOf<4> {
+    using type = double __attribute__((vector_size(32)));
+};
+template <int W>
+using LaneVector = typename LaneVectorOf<W>::type;
+
+template <int W>
+struct LaneComplex {
+    LaneVector<W> re;
+    LaneVector<W> im;
+};
+
+template <int W>
+inline LaneComplex<W> gather(Complex* const* psi, int k) {
+    LaneComplex<W> v;
+    for (int l = 0; l < W; ++l) {
+        v.re[l] = psi[l][k].real();
+        v.im[l] = psi[l][k].imag();
+    }
+    return v;
+}
+
+template <int W>
+inline void scatter(Complex* const* to, int k, const LaneComplex<W>& v) {
+    for (int l = 0; l < W; ++l) {
+        to[l][k] = Complex{v.re[l], v.im[l]};
+    }
+}
+
+// rhsRow of every lane.
+template <int W>
+inline LaneComplex<W> rhsRows(double lambda, double d, const LaneComplex<W>& psi, double bLeft,
+                              const LaneComplex<W>& left, double bRight,
+                              const LaneComplex<W>& right) {
+    return {-d * psi.re - lambda * psi.im - bLeft * left.re - bRight * right.re,
+            -d * psi.im + lambda * psi.re - bLeft * left.im - bRight * right.im};
+}
+
+// mul(a, b) with b the same for every lane.
+template <int W>
+inline LaneComplex<W> mulShared(const LaneComplex<W>& a, Complex b) {
+    return {a.re * b.real() - a.im * b.imag(), a.re * b.imag() + a.im * b.real()};
+}
+
+// mulAdd(a, b, c) with b the same for every lane.
+template <int W>
+inline LaneComplex<W> mulAddShared(const LaneComplex<W>& a, Complex b, const LaneComplex<W>& c) {
+    return {a.re + b.real() * c.re - b.imag() * c.im, a.im + b.real() * c.im + b.imag() * c.re};
+}
+
+// sum += norm2(a), lane by lane.
+template <int W>
+inline void addNorms(LaneVector<W>& sum, const LaneComplex<W>& a) {
+    sum += a.re * a.re + a.im * a.im;
+}
+
+// One point of the sweep's scratch: the W lanes' real parts, then their imaginary parts.
+template <int W>
+inline LaneComplex<W> loadPoint(const double* at) {
+    LaneComplex<W> v;
+    std::memcpy(&v.re, at, sizeof v.re);
+    std::memcpy(&v.im, at + W, sizeof v.im);
+    return v;
+}
+
+template <int W>
+inline void storePoint(double* at, const LaneComplex<W>& v) {
+    std::memcpy(at, &v.re, sizeof v.re);
+    std::memcpy(at + W, &v.im, sizeof v.im);
+}
+
+// The sweep keeps y, and then x, of all W lanes in `scratch` (2W doubles a point, points
+// 1..N) rather than in the lanes' work vectors, whose channel-0 entries lie three amplitudes
+// apart: the sweep then reads a third of the cache lines and no lane's ψ until the end, where
+// each x is written to ψ once, already multiplied by its lane's 1/√Σ|x|² (the normalisation
+// of stepRound, fused into the last pass).
+template <int W>
+[[gnu::always_inline]] inline void stepChannelZeroAcross(const RunState& run,
+                                                         const LaneAmplitudes* lanes,
+                                                         double* scratch) {
+    const SolverStorage& solver = run.solver;
+    const int n = run.gridPoints;
+    const int iE = run.transportLast;
+    const double lambda = solver.lambda;
+    const double* b = solver.link.data();
+    const double* d = solver.diagonal.data();
+    const Complex* inversePivot = solver.inversePivot.data();
+    const Complex* chain = solver.chainFactor.data();
+    const Complex* back = solver.backFactor.data();
+    Complex* psi[W];
+    for (int l = 0; l < W; ++l) {
+        psi[l] = lanes[l].psi;
+    }
+    const LaneComplex<W> zero{};
+    using V = LaneComplex<W>;
+    auto point = [scratch](int i) { return scratch + 2 * W * i; };
+
+    const int leftCount = iE - 1;
+    const int rightCount = n - iE;
+    const int common = leftCount < rightCount ? leftCount : rightCount;
+    // The carried ψ of the points before and at the current one, and after it.
+    V leftPrev = zero;
+    V leftHere = gather<W>(psi, at(1, 0));
+    V leftNext = gather<W>(psi, at(2, 0));
+    V rightNext = zero;
+    V rightHere = gather<W>(psi, at(n, 0));
+    V rightPrev = gather<W>(psi, at(n - 1, 0));
+    V yLeft =
+        mulShared(rhsRows(lambda, d[1], leftHere, b[0], leftPrev, b[1], leftNext), inversePivot[1]);
+    storePoint(point(1), yLeft);
+    V yRight = mulShared(rhsRows(lambda, d[n], rightHere, b[n - 1], rightPrev, b[n], rightNext),
+                         inversePivot[n]);
+    storePoint(point(n), yRight);
+    for (int k = 1; k < common; ++k) {
+        const int i = 1 + k;
+        const int m = n - k;
+        leftPrev = leftHere;
+        leftHere = leftNext;
+        leftNext = gather<W>(psi, at(i + 1, 0));
+        rightNext = rightHere;
+        rightHere = rightPrev;
+        rightPrev = gather<W>(psi, at(m - 1, 0));
+        const V rLeft = rhsRows(lambda, d[i], leftHere, b[i - 1], leftPrev, b[i], leftNext);
+        const V rRight = rhsRows(lambda, d[m], rightHere, b[m - 1], rightPrev, b[m], rightNext);
+        yLeft = mulAddShared(mulShared(rLeft, inversePivot[i]), chain[i], yLeft);
+        yRight = mulAddShared(mulShared(rRight, inversePivot[m]), chain[m], yRight);
+        storePoint(point(i), yLeft);
+        storePoint(point(m), yRight);
+    }
+    for (int i = 1 + (common > 0 ? common : 1); i <= leftCount; ++i) {
+        const V r = rhsRows(lambda, d[i], gather<W>(psi, at(i, 0)), b[i - 1],
+                            gather<W>(psi, at(i - 1, 0)), b[i], gather<W>(psi, at(i + 1, 0)));
+        yLeft = mulAddShared(mulShared(r, inversePivot[i]), chain[i], yLeft);
+        storePoint(point(i), yLeft);
+    }
+    for (int m = n - (common > 0 ? common : 1); m > iE; --m) {
+        const V r = rhsRows(lambda, d[m], gather<W>(psi, at(m, 0)), b[m - 1],
+                            gather<W>(psi, at(m - 1, 0)), b[m], gather<W>(psi, at(m + 1, 0)));
+        yRight = mulAddShared(mulShared(r, inversePivot[m]), chain[m], yRight);
+        storePoint(point(m), yRight);
+    }
+
+    const V rMeet = rhsRows(lambda, d[iE], gather<W>(psi, at(iE, 0)), b[iE - 1],
+                            gather<W>(psi, at(iE - 1, 0)), b[iE], gather<W>(psi, at(iE + 1, 0)));
+    const V xMeet = mulShared(V{rMeet.re - b[iE - 1] * yLeft.re - b[iE] * yRight.re,
+                                rMeet.im - b[iE - 1] * yLeft.im - b[iE] * yRight.im},
+                              inversePivot[iE]);
+    storePoint(point(iE), xMeet);
+    LaneVector<W> sumLeft = xMeet.re * xMeet.re + xMeet.im * xMeet.im;
+    LaneVector<W> sumRight = zero.re;
+    V xLeft = xMeet;
+    V xRight = xMeet;
+    for (int k = 0; k < common; ++k) {
+        const int i = iE - 1 - k;
+        const int m = iE + 1 + k;
+        xLeft = mulAddShared(loadPoint<W>(point(i)), back[i], xLeft);
+        xRight = mulAddShared(loadPoint<W>(point(m)), back[m], xRight);
+        storePoint(point(i), xLeft);
+        storePoint(point(m), xRight);
+        addNorms(sumLeft, xLeft);
+        addNorms(sumRight, xRight);
+    }
+    for (int i = iE - 1 - common; i >= 1; --i) {
+        xLeft = mulAddShared(loadPoint<W>(point(i)), back[i], xLeft);
+        storePoint(point(i), xLeft);
+        addNorms(sumLeft, xLeft);
+    }
+    for (int m = iE + 1 + common; m <= n; ++m) {
+        xRight = mulAddShared(loadPoint<W>(point(m)), back[m], xRight);
+        storePoint(point(m), xRight);
+        addNorms(sumRight, xRight);
+    }
+    LaneVector<W> scale;
+    for (int l = 0; l < W; ++l) {
+        scale[l] = 1.0 / std::sqrt(sumLeft[l] + sumRight[l]);
+    }
+    for (int i = 1; i <= n; ++i) {
+        const V x = loadPoint<W>(point(i));
+        scatter(psi, at(i, 0), V{x.re * scale, x.im * scale});
+    }
+}
+
+// Four lanes in the four elements of AVX registers.
+__attribute__((target("avx2"))) void stepChannelZeroFourAvx2(const RunState& run,
+                                                             const LaneAmplitudes* lanes,
+                                                             double* scratch) {
+    stepChannelZeroAcross<4>(run, lanes, scratch);
+}
+__attribute__((target("avx2,avx512f,avx512vl"))) void stepChannelZeroFourAvx512(
+    const RunState& run, const LaneAmplitudes* lanes, double* scratch) {
+    stepChannelZeroAcross<4>(run, lanes, scratch);
+}
+
+}  // namespace
+
+void SweepChannelZero(const RunState& run, const LaneAmplitudes& lane, double& sum) {
+    stepChannelZero<1>(run, &lane, &sum);
+}
+
+void SweepChannelZeroSideBySide(const RunState& run, const LaneAmplitudes* lanes, int count,
+                                double* scratch) {
+    if (count == 4 && BestVectorUnit() == VectorUnit::avx512) {
+        stepChannelZeroFourAvx512(run, lanes, scratch);
+    } else if (count == 4 && BestVectorUnit() == VectorUnit::avx2) {
+        stepChannelZeroFourAvx2(run, lanes, scratch);
+    } else {
+        for (int l = 0; l + 1 < count; l += 2) {
+            stepChannelZeroAcross<2>(run, lanes + l, scratch);
+        }
+    }
+}
