@@ -8,6 +8,7 @@
 #include "model/number_text.h"
 #include "model/text_file.h"
 #include "views/csv_text.h"
+#include "views/plot_numbers.h"
 
 namespace {
 
@@ -18,11 +19,6 @@ constexpr int kMarkerSpacing = 6;
 constexpr double kTinyScale = 1e-300;
 // A generous width of one character of the canvas's default font, to keep texts inside.
 constexpr int kCharWidth = 7;
-
-// The y-axis exponent of the graph views: int(floor(lg S) - 1).
-int Exponent(double scale) {
-    return static_cast<int>(std::floor(std::log10(scale)) - 1);
-}
 
 int RightLabelX(int w, double right, const std::string& text) {
     const int digits = std::abs(right) >= 1 ? static_cast<int>(std::log10(std::abs(right))) : 0;
@@ -166,9 +162,9 @@ void DrawSummaryPlot(const SummaryPlot& plot, Canvas& canvas) {
         const double tick = 0.25 * vMin + 0.75 * vMax;
         const int sign = tick < 0 ? -1 : 1;
         const double scale = std::abs(tick) > kTinyScale ? std::abs(tick) : 0.75 * (vMax - vMin);
-        const int e = Exponent(scale);
+        const long long e = ScaleExponent(scale);
         canvas.text(5, 5, "value(1e" + formatInt(e) + ")");
-        const long long number = static_cast<long long>(std::pow(10.0, -e) * sign * tick) * sign;
+        const long long number = ScaledNumber(sign * tick, e) * sign;
         canvas.text(sign == 1 ? 2 : 0, q4 + 5, formatInt(number));
         canvas.moveTo(11, q4);
         canvas.lineTo(kMargin, q4);
