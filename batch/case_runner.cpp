@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "batch/end_graphs.h"
+#include "batch/worker_memory.h"
 #include "engine/lockstep.h"
 #include "engine/observables.h"
 #include "graphs/graph_kind.h"
@@ -120,7 +121,11 @@ class GroupQueue {
 struct SharedRun {
     SharedRun(const CasePlan& p, Progress& g, const StopCheck& s, CaseResults& r,
               std::size_t workers)
-        : plan(p), progress(g), stop(s), results(r), queue(p, workers),
+        : plan(p),
+          progress(g),
+          stop(s),
+          results(r),
+          queue(p, workers),
           endCase(HighestSelectedCase(p)) {}
     const CasePlan& plan;
     Progress& progress;
@@ -498,6 +503,8 @@ bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& p
                 return;
             }
             GuardedWork(*session, lanesPerWorker, makeSession, shared);
+            session.reset();
+            ReturnWorkerMemory();
         });
     }
     GuardedWork(first, lanesPerWorker, makeSession, shared);

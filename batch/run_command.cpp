@@ -10,6 +10,7 @@
 #include "batch/stop_signals.h"
 #include "batch/summary.h"
 #include "batch/usable_cores.h"
+#include "batch/worker_memory.h"
 #include "graphs/series_file.h"
 #include "model/text_file.h"
 
@@ -154,6 +155,7 @@ RunEnd Run(const CliRun& options, std::ostream& out, std::ostream& err, const St
     if (!PrepareFolder(folder, error)) {
         return RunEnd::Failed;
     }
+    PadAllocatorForWorkers();
     const auto open = [&](std::string& why) -> std::unique_ptr<Session> {
         auto session = std::make_unique<Session>(source, folder);
         if (!OpenSession(*session, why) || !MakeGraphs(*session, options.graphs, why)) {
