@@ -61,6 +61,12 @@ inline void normalise(const RunState& run, const LaneAmplitudes& lane, double su
 // faster), with vectors of 256 bits still; the coupled sweep gains nothing from it.
 enum class VectorUnit { sse2, avx2, avx512 };
 
+// The processor's widest unit.
+VectorUnit DetectedVectorUnit();
+// The unit the sweeps use: the processor's widest, or a narrower one set by LimitVectorUnit.
 VectorUnit BestVectorUnit();
+// Makes the sweeps use no unit wider than `widest`, so that the paths of other processors can
+// run (and be compared) on this one. Not for use while sweeps run.
+void LimitVectorUnit(VectorUnit widest);
 
 }  // namespace lanes

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/lane_arithmetic.h"
 #include "engine/observables.h"
 #include "engine/run_state.h"
 
@@ -54,8 +55,7 @@ __attribute__((target("avx2"))) void chargesOfFour(const Complex* const* psi, in
 }
 
 bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return lanes::BestVectorUnit() != lanes::VectorUnit::sse2;
 }
 
 // The wavefunction of a run when it holds the 3N + 1 amplitudes of its grid.

@@ -1,5 +1,7 @@
 #include "engine/lane_step.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 #include "engine/crank_nicolson.h"
@@ -10,12 +12,24 @@
 
 namespace lanes {
 
-VectorUnit BestVectorUnit() {
+namespace {
+std::atomic<VectorUnit> widestAllowed{VectorUnit::avx512};
+}  // namespace
+
+VectorUnit DetectedVectorUnit() {
     static const VectorUnit unit =
         __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") ? VectorUnit::avx512
         : __builtin_cpu_supports("avx2")                                        ? VectorUnit::avx2
                                                                                 : VectorUnit::sse2;
     return unit;
+}
+
+VectorUnit BestVectorUnit() {
+    return std::min(DetectedVectorUnit(), widestAllowed.load(std::memory_order_relaxed));
+}
+
+void LimitVectorUnit(VectorUnit widest) {
+    widestAllowed.store(widest, std::memory_order_relaxed);
 }
 
 }  // namespace lanes

@@ -2,15 +2,18 @@
 // gives each of them alone: with and without scattering, in groups of one and of more cases than
 // one sweep carries, with cases ending at different steps and, where the steps do not depend on
 // the time, a case joining a group that is already running. The charges their graph feeds read,
-// which the group sums for all of them at once, are each case's own, bit for bit.
+// which the group sums for all of them at once, are each case's own, bit for bit. Every vector
+// unit the processor has is tried, so the paths of processors without AVX-512 or AVX2 run too.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "engine/hand_grid.h"
+#include "engine/lane_arithmetic.h"
 #include "engine/lockstep.h"
 #include "engine/observables.h"
 #include "engine/run_case.h"
@@ -140,14 +143,38 @@ const Scattering kScattering[] = {
     {"photon_pulse", 1, 0.5, 8, false},
 };
 
-class Lockstep : public ::testing::TestWithParam<Scattering> {};
+struct Unit {
+    friend void PrintTo(const Unit& u, std::ostream* out) { *out << u.name; }
+    const char* name;
+    lanes::VectorUnit unit;
+};
+
+const Unit kUnits[] = {
+    {"sse2", lanes::VectorUnit::sse2},
+    {"avx2", lanes::VectorUnit::avx2},
+    {"avx512", lanes::VectorUnit::avx512},
+};
+
+// The sweeps limited to one vector unit for the test.
+class Lockstep : public ::testing::TestWithParam<std::tuple<Scattering, Unit>> {
+  protected:
+    void SetUp() override {
+        const Unit& unit = std::get<1>(GetParam());
+        if (unit.unit > lanes::DetectedVectorUnit()) {
+            GTEST_SKIP() << "the processor has no " << unit.name;
+        }
+        lanes::LimitVectorUnit(unit.unit);
+    }
+    void TearDown() override { lanes::LimitVectorUnit(lanes::VectorUnit::avx512); }
+    static const Scattering& scattering() { return std::get<0>(GetParam()); }
+};
 
 TEST_P(Lockstep, EveryCaseGetsTheStepsItGetsAloneWhereverItsGroupEnds) {
     // Six cases: more than one sweep carries, ending after different numbers of steps.
     const std::vector<double> energies = {0.02, 0.05, 0.03, 0.08, 0.04, 0.06};
-    const auto together = InLockstep(GetParam(), energies);
+    const auto together = InLockstep(scattering(), energies);
     for (std::size_t k = 0; k < energies.size(); ++k) {
-        EXPECT_EQ(together[k], Alone(GetParam(), energies[k])) << "case " << k;
+        EXPECT_EQ(together[k], Alone(scattering(), energies[k])) << "case " << k;
     }
     EXPECT_NE(together[0].size(), together[1].size()) << "the cases should end apart";
     EXPECT_GT(together[0].size(), 10u);
@@ -158,17 +185,19 @@ TEST_P(Lockstep, TheFeedsReadEachCasesOwnChargesSummedForTheGroup) {
     // reaching beyond the grid.
     const std::vector<double> energies = {0.02, 0.05, 0.03, 0.08, 0.04, 0.06};
     const std::vector<PointRange> ranges = {{126, 225}, {100, 125}, {200, 260}};
-    const auto together = InLockstep(GetParam(), energies, {}, ranges);
+    const auto together = InLockstep(scattering(), energies, {}, ranges);
     for (std::size_t k = 0; k < energies.size(); ++k) {
-        EXPECT_EQ(together[k], Alone(GetParam(), energies[k], ranges)) << "case " << k;
+        EXPECT_EQ(together[k], Alone(scattering(), energies[k], ranges)) << "case " << k;
     }
 }
 
 TEST_P(Lockstep, AGroupOfOneIsTheCaseAlone) {
-    EXPECT_EQ(InLockstep(GetParam(), {0.05})[0], Alone(GetParam(), 0.05));
+    EXPECT_EQ(InLockstep(scattering(), {0.05})[0], Alone(scattering(), 0.05));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scattering, Lockstep, ::testing::ValuesIn(kScattering));
+INSTANTIATE_TEST_SUITE_P(Scattering, Lockstep,
+                         ::testing::Combine(::testing::ValuesIn(kScattering),
+                                            ::testing::ValuesIn(kUnits)));
 
 TEST(LockstepJoining, ACaseJoiningARunningUncoupledGroupGetsItsOwnSteps) {
     const Scattering none = kScattering[0];
