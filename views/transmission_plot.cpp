@@ -418,6 +418,33 @@ void DrawTitle(const TransmissionPlot& plot, int yLabelEnd, Canvas& canvas) {
     }
 }
 
+// The note of a picture without curves (why there are none), word-wrapped inside the frame, so
+// that it shows whole however narrow the picture is.
+void DrawNoteWithoutCurves(const TransmissionPlot& plot, int w, int h, Canvas& canvas) {
+    const int left = kPlotMargin + kCharWidth;
+    const std::size_t perLine = static_cast<std::size_t>(std::max(8, (w - 2 * left) / kCharWidth));
+    std::vector<std::string> lines(1);
+    std::size_t start = 0;
+    const std::string& note = plot.note;
+    while (start < note.size()) {
+        std::size_t end = note.find(' ', start);
+        if (end == std::string::npos) {
+            end = note.size();
+        }
+        const std::string word = note.substr(start, end - start);
+        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > perLine) {
+            lines.emplace_back();
+        }
+        lines.back() += (lines.back().empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    int y = std::max(h / 3, kLineHeight * 2);
+    for (const std::string& line : lines) {
+        canvas.text(left, y, line);
+        y += kLineHeight;
+    }
+}
+
 }  // namespace
 
 bool IsTransmissionText(std::string_view text) {
@@ -522,6 +549,11 @@ void DrawTransmissionPlot(const TransmissionPlot& plot, Canvas& canvas) {
         yLabelEnd += kCharWidth * (plot.logY ? 7 : 8);  // "T (log)" or "T(1e-2)"
     }
     DrawTitle(plot, yLabelEnd, canvas);
+    if (plot.curves.empty() && !plot.note.empty()) {
+        canvas.setPen({0, 0, 0});
+        DrawNoteWithoutCurves(plot, w, h, canvas);
+        return;
+    }
     if (!axes.usable && plot.logY) {
         return;
     }

@@ -11,6 +11,7 @@
 #include "app/desktop/program_icons.h"
 #include "app/desktop/zel_app.h"
 #include "model/number_text.h"
+#include "model/project_file.h"
 
 class TransmissionView : public QWidget {
   public:
@@ -82,13 +83,28 @@ TransmissionPlot PlotOfCurves(const TransmissionCurveSet& set, const std::string
     return plot;
 }
 
-void OnTransmission(CZelApp& app) {
-    Project project;
-    {
-        // The worker writes the project's boundary mass at each case: copy it while it is parked.
-        WorkerHoldGuard held(app.run.gate);
-        project = app.project;
+namespace {
+
+// A copy of the current project, taken while the worker is parked (it writes the project's
+// boundary mass at each case).
+Project CurrentProject(CZelApp& app) {
+    WorkerHoldGuard held(app.run.gate);
+    return app.project;
+}
+
+TransmissionWindow* FindTransmissionWindow(QMdiArea& mdi) {
+    for (QMdiSubWindow* sub : mdi.subWindowList()) {
+        if (auto* found = dynamic_cast<TransmissionWindow*>(sub)) {
+            return found;
+        }
     }
+    return nullptr;
+}
+
+}  // namespace
+
+void OnTransmission(CZelApp& app) {
+    const Project project = CurrentProject(app);
     TransmissionCurveSet set;
     if (EngineStatus status = ComputeTransmissionCurves(project, kTransmissionWindowPoints,
                                                         kTransmissionWindowCurves, set);
@@ -97,18 +113,38 @@ void OnTransmission(CZelApp& app) {
         return;
     }
     QMdiArea& mdi = *app.mainFrame().mdiArea();
-    TransmissionWindow* window = nullptr;
-    for (QMdiSubWindow* sub : mdi.subWindowList()) {
-        if (auto* found = dynamic_cast<TransmissionWindow*>(sub)) {
-            window = found;
-        }
-    }
+    TransmissionWindow* window = FindTransmissionWindow(mdi);
     if (window == nullptr) {
         window = new TransmissionWindow;
         mdi.addSubWindow(window);
         window->resize(560, 400);
     }
     window->setPlot(PlotOfCurves(set, project.title));
+    window->computedFrom = projectFileText(project);
     window->show();
     mdi.setActiveSubWindow(window);
+}
+
+void RefreshTransmissionWindow(CZelApp& app) {
+    TransmissionWindow* window = FindTransmissionWindow(*app.mainFrame().mdiArea());
+    if (window == nullptr) {
+        return;
+    }
+    const Project project = CurrentProject(app);
+    std::string text = projectFileText(project);
+    if (text == window->computedFrom) {
+        return;
+    }
+    window->computedFrom = std::move(text);
+    TransmissionCurveSet set;
+    if (EngineStatus status = ComputeTransmissionCurves(project, kTransmissionWindowPoints,
+                                                        kTransmissionWindowCurves, set);
+        !status) {
+        TransmissionPlot empty;
+        empty.title = project.title;
+        empty.note = status.message;
+        window->setPlot(std::move(empty));
+        return;
+    }
+    window->setPlot(PlotOfCurves(set, project.title));
 }

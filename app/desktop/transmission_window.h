@@ -29,6 +29,9 @@ class TransmissionWindow : public QMdiSubWindow {
     const TransmissionPlot& plot() const;
     QCheckBox& logAxisBox() const { return *logAxis_; }
 
+    // The project file text of the project the curves were computed from.
+    std::string computedFrom;
+
   private:
     TransmissionView* view_;
     QCheckBox* logAxis_;
@@ -42,3 +45,8 @@ TransmissionPlot PlotOfCurves(const TransmissionCurveSet& set, const std::string
 // transmission window, opened now or brought up to date and to the front. A structure the engine
 // cannot use is refused with its reason.
 void OnTransmission(CZelApp& app);
+
+// After every command: an open transmission window whose project has changed since (a setup
+// command, Open Project) is computed again, where it stands in the window stack. A structure
+// the engine cannot use empties it and names the reason in its note, without a message box.
+void RefreshTransmissionWindow(CZelApp& app);

@@ -11,6 +11,7 @@
 #include "app/desktop/help_window.h"
 #include "app/desktop/main_frame.h"
 #include "app/desktop/repaint_notifier.h"
+#include "app/desktop/transmission_window.h"
 #include "engine/graph_feed.h"
 #include "setup/setup_commands.h"
 
@@ -80,6 +81,7 @@ void CZelApp::runCommand(int id) {
     }
     row->handler(*this);
     if (frame_ != nullptr) {
+        RefreshTransmissionWindow(*this);
         frame_->setWindowTitle(QString::fromStdString(projectState.caption));
         frame_->updateCommands();
     }

@@ -109,6 +109,22 @@ TEST(TransmissionPlot, EachCurveHasItsOwnColourAndALegendRow) {
     EXPECT_TRUE(canvas.hasSegment({22, 278}, {378, 278}));
 }
 
+TEST(TransmissionPlot, APictureWithoutCurvesShowsItsWholeNoteInsideTheFrame) {
+    TransmissionPlot plot;
+    plot.title = "bad";
+    plot.note = "The Effective Mass of region 3 must be positive, and the grid must hold it";
+    RecordingCanvas canvas(200, 150);
+    DrawTransmissionPlot(plot, canvas);
+    std::string shown;
+    for (const CanvasText& t : canvas.texts) {
+        if (t.at.y > 20 && t.at.y < 120) {  // below the title, above the x labels
+            EXPECT_LE(t.at.x + 7 * static_cast<int>(t.text.size()), 200) << t.text;
+            shown += (shown.empty() ? "" : " ") + t.text;
+        }
+    }
+    EXPECT_EQ(shown, plot.note);
+}
+
 TEST(TransmissionPlot, ALogarithmicAxisLabelsItsDecadesAndLeavesOutTEqualTo0) {
     for (const bool logY : {false, true}) {
         TransmissionPlot plot = TwoCurves();

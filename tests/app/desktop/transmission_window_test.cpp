@@ -1,5 +1,6 @@
 // The Transmission window: the current structure's curves, not a graph window of the
-// calculation, one window however often the command is chosen, its axis switched by its box.
+// calculation, one window however often the command is chosen, its axis switched by its box,
+// brought up to date when another project is opened.
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,40 @@ TEST(DesktopTransmission, ShowsTheStructuresCurveBesideTheGraphsWithoutCountingA
     EXPECT_TRUE(w.plot().logY);
     d.choose(kIdTransmission);
     EXPECT_TRUE(w.plot().logY) << "the axis stays as the box says";
+}
+
+TEST(DesktopTransmission, FollowsTheProjectWhenAnotherIsOpened) {
+    TempDir dir;
+    Desktop d;
+    d.start(CopyExample("double-barrier", dir.path().string()));
+    d.choose(kIdTransmission);
+    ASSERT_EQ(TransmissionWindows(d).size(), 1u);
+    const TransmissionPlot before = TransmissionWindows(d)[0]->plot();
+
+    d.choose(kIdAbout);
+    EXPECT_EQ(TransmissionWindows(d)[0]->plot().curves[0].transmission,
+              before.curves[0].transmission)
+        << "a command that changes nothing leaves the curves";
+
+    d.project.files.push_back(CopyExample("single-barrier", dir.path().string(), "other"));
+    d.project.notes.push_back(std::string("other"));
+    d.choose(kIdOpenProject);
+    const std::vector<TransmissionWindow*> windows = TransmissionWindows(d);
+    ASSERT_EQ(windows.size(), 1u);
+    const TransmissionPlot& after = windows[0]->plot();
+    EXPECT_EQ(after.title, "single-barrier");
+    ASSERT_FALSE(after.curves.empty());
+    ASSERT_EQ(after.curves[0].levels.size(), 0u) << "one barrier holds no level";
+    EXPECT_NE(after.curves[0].transmission, before.curves[0].transmission);
+
+    // A structure the engine refuses empties the window and says why, with no message box.
+    const std::size_t messages = d.graph.messages.size();
+    d.app->project.regions[1].mass = -1;
+    d.choose(kIdAbout);
+    const TransmissionPlot& refused = TransmissionWindows(d)[0]->plot();
+    EXPECT_TRUE(refused.curves.empty());
+    EXPECT_FALSE(refused.note.empty());
+    EXPECT_EQ(d.graph.messages.size(), messages);
 }
 
 }  // namespace
