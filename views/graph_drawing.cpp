@@ -1,5 +1,6 @@
 #include "views/graph_drawing.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "model/number_text.h"
@@ -7,13 +8,20 @@
 
 namespace {
 
-// "t: T fs" at the top, followed by the time per step once the run has made more than 15 steps.
+// Where the y label at (5, 5) ends at the longest ("P(1e-12)", 8 characters of about 7 pixels),
+// with a gap.
+constexpr int kYLabelEnd = 5 + 8 * 7 + 2;
+
+// "t: T fs" at the top, a quarter of the way across, followed by the time per step once the run
+// has made more than 15 steps. In a window too narrow for both, after the y label instead of
+// over it.
 void drawStatusLine(const CZelDoc& doc, const ViewRunInfo& run, Canvas& canvas) {
     std::string status = "t: " + formatInt(ShownTimeFs(doc, run)) + " fs";
     if (run.steps > kStepsBeforeSpeed) {
         status += "   s: " + formatInt(run.msPerStep) + " ms";
     }
-    canvas.text(ToCoordinate((canvas.width() - 2 * kPlotMargin) * 0.25), 0, status);
+    const int quarter = ToCoordinate((canvas.width() - 2 * kPlotMargin) * 0.25);
+    canvas.text(std::max(quarter, kYLabelEnd), 0, status);
 }
 
 }  // namespace

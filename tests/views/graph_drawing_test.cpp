@@ -217,6 +217,19 @@ TEST(GraphDrawing, StatusLineShowsStoredTimeThenRunningTimeAndSpeedAfter15Steps)
         const RecordingCanvas canvas = draw(*doc, 400, kPlotHeight, run);
         EXPECT_EQ(textAt(canvas, static_cast<int>((400 - 44) * 0.25), 0), c.text);
     }
+    // A window too narrow for a quarter of its width to clear the y label ("P(1e-12)" from
+    // x = 5, about 7 pixels a character) puts the status line after it.
+    for (const int w : {44, 240}) {
+        const RecordingCanvas canvas = draw(*doc, w, kPlotHeight, {1e-10, 2e-15, 0, 7, true});
+        bool found = false;
+        for (const CanvasText& t : canvas.texts) {
+            if (t.text.rfind("t: ", 0) == 0) {
+                found = true;
+                EXPECT_GE(t.at.x, 5 + 8 * 7) << w;
+            }
+        }
+        EXPECT_TRUE(found) << w;
+    }
 }
 
 // Nothing to scale (a fresh graph, a spectrum of zeros, a current whose tick value rounds to
