@@ -8,6 +8,7 @@
 #include "engine/case_table.h"
 #include "engine/grid.h"
 #include "engine/transmission.h"
+#include "engine/transmission_curves.h"
 #include "model/number_text.h"
 #include "model/text_file.h"
 #include "model/units.h"
@@ -19,37 +20,36 @@ constexpr int kMaxPoints = 1'000'000;
 constexpr long long kMaxRows = 10'000'000;
 constexpr int kDefaultPoints = 1000;
 
-struct EnergyRange {
-    double fromEv = 0;
-    double toEv = 0;
-    int points = kDefaultPoints;
-};
-
 int fail(std::ostream& err, const std::string& message) {
     err << "zelmora-cli: " << message << "\n";
     return 1;
 }
 
-// The range asked for, or the project's energy sweep (0 to twice the energy when the sweep has
-// a single value). Checked against the band of the lattice.
-bool chooseRange(const CliTransmission& o, const Project& p, double bandTopEv, EnergyRange& range,
-                 std::string& error) {
-    if (o.fromEv) {
-        range = {*o.fromEv, *o.toEv, *o.points};
-    } else {
-        const double a = p.e1EStart * units::kJoulesToEv;
-        const double b = p.e1EStop * units::kJoulesToEv;
-        range.fromEv = std::min(a, b);
-        range.toEv = std::max(a, b);
-        if (range.toEv == range.fromEv) {
-            range.fromEv = 0;
-            range.toEv = 2 * a;
-        }
+// The range asked for, checked against the band of the lattice; or the project's energy sweep
+// (0 to twice the energy when the sweep has a single value), ended below the band top as the
+// desktop's window ends it, with a note.
+bool chooseRange(const CliTransmission& o, const Project& p, double bandTopEv, CurveEnergies& range,
+                 std::ostream& err, std::string& error) {
+    if (!o.fromEv) {
+        range = ProjectEnergyRange(p, kDefaultPoints);
         if (!(range.toEv > 0)) {
             error = "the project's packet energy is 0; give the range with --energy FROM:TO:POINTS";
             return false;
         }
+        if (range.toEv >= bandTopEv) {
+            range.toEv = bandTopEv * (1 - kRangeBelowBandTop);
+            if (!(range.toEv > range.fromEv)) {
+                error = "at this spatial resolution waves travel only below " +
+                        formatReal(bandTopEv) + " eV, below the project's packet energies";
+                return false;
+            }
+            err << "zelmora-cli: note: the range ends at the band top, " << formatReal(range.toEv)
+                << " eV (waves travel only below " << formatReal(bandTopEv)
+                << " eV at this spatial resolution)\n";
+        }
+        return true;
     }
+    range = {*o.fromEv, *o.toEv, *o.points};
     if (range.points < 1 || range.points > kMaxPoints) {
         error = "--energy: POINTS must be from 1 to " + formatInt(kMaxPoints);
         return false;
@@ -68,13 +68,6 @@ bool chooseRange(const CliTransmission& o, const Project& p, double bandTopEv, E
         return false;
     }
     return true;
-}
-
-double energyAt(const EnergyRange& r, int k) {
-    if (r.points == 1 || k == r.points - 1) {
-        return k == 0 ? r.fromEv : r.toEv;
-    }
-    return r.fromEv + k * (r.toEv - r.fromEv) / (r.points - 1);
 }
 
 // Whether some inner region's strength sweep reaches a value other than 0.
@@ -111,10 +104,6 @@ bool write(const std::string& path, const std::string& text, std::ostream& out,
     return true;
 }
 
-IncidentSide sideOf(const Project& p) {
-    return p.e1Dir == 1 ? IncidentSide::Right : IncidentSide::Left;
-}
-
 }  // namespace
 
 int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostream& err) {
@@ -135,43 +124,27 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
     }
     noteLeftOut(p, err);
 
-    const IncidentSide side = sideOf(p);
+    const IncidentSide side = IncidentSideOf(p);
     const double bandTopEv = BandTopPacketEnergy(LatticeOfCase(p, run, side)) * units::kJoulesToEv;
-    EnergyRange range;
-    if (!chooseRange(o, p, bandTopEv, range, error)) {
+    CurveEnergies range;
+    if (!chooseRange(o, p, bandTopEv, range, err, error)) {
         return fail(err, error);
     }
 
-    // The combinations that change the potential: bias (outer), then region potentials.
-    const Sweep biasSweep = RealSweeps(p)[kBiasSweep];
-    const long long curves =
-        static_cast<long long>(SweepCount(biasSweep)) * run.potentialCombinations;
+    const long long curves = PotentialCombinationCount(p, run);
     if (curves * range.points > kMaxRows) {
         return fail(err, "the bias and potential sweeps make " + formatInt(curves) +
                              " curves; with " + formatInt(range.points) +
                              " points that is more than " + formatInt(kMaxRows) + " rows");
     }
-    std::vector<double> biases;
-    ForEachSweepValue(biasSweep, [&](double v) {
-        biases.push_back(v);
-        return true;
-    });
-
     std::vector<CurveRow> rows;
     rows.reserve(static_cast<std::size_t>(curves * range.points));
     std::vector<LevelRow> levels;
     int withoutWidth = 0;
-    for (const double volt : biases) {
-        for (int combination = 0; combination < run.potentialCombinations; ++combination) {
-            run.volt = volt;
-            run.potentialIndex = combination;
-            run.strengthIndex = 0;
-            if (EngineStatus status = BuildPotential(p, run); !status) {
-                return fail(err, status.message);
-            }
-            const StationaryLattice lattice = LatticeOfCase(p, run, side);
+    const EngineStatus built = ForEachPotentialCombination(
+        p, run, side, [&](double volt, int combination, const StationaryLattice& lattice) {
             for (int k = 0; k < range.points; ++k) {
-                const double ev = energyAt(range, k);
+                const double ev = CurveEnergyAt(range, k);
                 const Scattering sc = ScatterAt(lattice, ev * units::kEvToJoules);
                 rows.push_back({ev, volt, combination, sc.transmission, sc.reflection});
             }
@@ -188,7 +161,10 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
                 }
                 withoutWidth += missing;
             }
-        }
+            return true;
+        });
+    if (!built) {
+        return fail(err, built.message);
     }
 
     const std::string curvePath = o.out.empty() ? DefaultCurvePath(o.project) : o.out;

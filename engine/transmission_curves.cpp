@@ -1,17 +1,15 @@
 #include "engine/transmission_curves.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 
 #include "engine/case_table.h"
 #include "engine/grid.h"
 #include "engine/run_state.h"
-#include "engine/transmission.h"
 #include "model/units.h"
 
 namespace {
-
-// The end of a range that reaches the band top stays this fraction below it.
-constexpr double kBelowBandTop = 1e-6;
 
 void AddLevels(const StationaryLattice& lattice, const TransmissionCurveSet& set, int points,
                TransmissionCurve& curve) {
@@ -24,6 +22,58 @@ void AddLevels(const StationaryLattice& lattice, const TransmissionCurveSet& set
 
 }  // namespace
 
+CurveEnergies ProjectEnergyRange(const Project& project, int points) {
+    const double a = project.e1EStart * units::kJoulesToEv;
+    const double b = project.e1EStop * units::kJoulesToEv;
+    CurveEnergies range{std::max(0.0, std::min(a, b)), std::max(a, b), points};
+    if (a == b) {
+        range.fromEv = 0;
+        range.toEv = 2 * a;
+    }
+    return range;
+}
+
+double CurveEnergyAt(const CurveEnergies& range, int k) {
+    if (range.points <= 1 || k == 0) {
+        return range.fromEv;
+    }
+    if (k == range.points - 1) {
+        return range.toEv;
+    }
+    return range.fromEv + k * (range.toEv - range.fromEv) / (range.points - 1);
+}
+
+IncidentSide IncidentSideOf(const Project& project) {
+    return project.e1Dir == 1 ? IncidentSide::Right : IncidentSide::Left;
+}
+
+long long PotentialCombinationCount(const Project& project, const RunState& run) {
+    const std::array<int, 6> counts = SweepCounts(project, run);
+    return static_cast<long long>(counts[kBiasSweep]) * counts[kPotentialSweep];
+}
+
+EngineStatus ForEachPotentialCombination(Project& project, RunState& run, IncidentSide side,
+                                         const CombinationVisit& visit) {
+    const int combinations = SweepCounts(project, run)[kPotentialSweep];
+    EngineStatus result = EngineStatus::success();
+    ForEachSweepValue(RealSweeps(project)[kBiasSweep], [&](double volt) {
+        for (int combination = 0; combination < combinations; ++combination) {
+            run.volt = volt;
+            run.potentialIndex = combination;
+            run.strengthIndex = 0;
+            if (EngineStatus status = BuildPotential(project, run); !status) {
+                result = status;
+                return false;
+            }
+            if (!visit(volt, combination, LatticeOfCase(project, run, side))) {
+                return false;
+            }
+        }
+        return true;
+    });
+    return result;
+}
+
 EngineStatus ComputeTransmissionCurves(const Project& project, int points, int maxCurves,
                                        TransmissionCurveSet& set) {
     set = {};
@@ -32,63 +82,45 @@ EngineStatus ComputeTransmissionCurves(const Project& project, int points, int m
     if (EngineStatus status = BuildGrid(p, run); !status) {
         return status;
     }
-    const IncidentSide side = p.e1Dir == 1 ? IncidentSide::Right : IncidentSide::Left;
-    const double a = p.e1EStart * units::kJoulesToEv;
-    const double b = p.e1EStop * units::kJoulesToEv;
-    set.fromEv = std::max(0.0, std::min(a, b));
-    set.toEv = std::max(a, b);
-    if (set.toEv == std::min(a, b)) {
-        set.fromEv = 0;
-        set.toEv = 2 * a;
-    }
-    points = std::max(points, 2);
-
-    std::vector<double> biases;
-    ForEachSweepValue(RealSweeps(p)[kBiasSweep], [&](double v) {
-        biases.push_back(v);
-        return true;
-    });
-    const int potentialCombinations = SweepCounts(p, run)[kPotentialSweep];
-    set.combinations = static_cast<int>(biases.size()) * potentialCombinations;
+    CurveEnergies range = ProjectEnergyRange(p, std::max(points, 2));
+    set.fromEv = range.fromEv;
+    set.toEv = range.toEv;
+    set.combinations = static_cast<int>(
+        std::min<long long>(PotentialCombinationCount(p, run), std::numeric_limits<int>::max()));
+    EngineStatus refused = EngineStatus::success();
     bool rangeChecked = false;
-    for (const double volt : biases) {
-        for (int combination = 0; combination < potentialCombinations; ++combination) {
+    const EngineStatus status = ForEachPotentialCombination(
+        p, run, IncidentSideOf(p),
+        [&](double volt, int combination, const StationaryLattice& lattice) {
             if (static_cast<int>(set.curves.size()) >= maxCurves) {
-                return EngineStatus::success();
+                return false;
             }
-            run.volt = volt;
-            run.potentialIndex = combination;
-            run.strengthIndex = 0;
-            if (EngineStatus status = BuildPotential(p, run); !status) {
-                return status;
-            }
-            const StationaryLattice lattice = LatticeOfCase(p, run, side);
             if (!rangeChecked) {
                 // The leads are uniform: one band for every combination.
                 const double bandTopEv = BandTopPacketEnergy(lattice) * units::kJoulesToEv;
                 if (set.toEv >= bandTopEv) {
-                    set.toEv = bandTopEv * (1 - kBelowBandTop);
+                    set.toEv = bandTopEv * (1 - kRangeBelowBandTop);
                     set.clippedAtBandTop = true;
                 }
                 if (!(set.toEv > set.fromEv)) {
-                    return EngineStatus::refused(
+                    refused = EngineStatus::refused(
                         "The packet energy gives no energy range for the transmission.");
+                    return false;
                 }
+                range.toEv = set.toEv;
                 rangeChecked = true;
             }
             TransmissionCurve curve{volt, combination, {}, {}, {}, {}};
-            curve.energyEv.resize(static_cast<std::size_t>(points));
-            curve.transmission.resize(static_cast<std::size_t>(points));
-            for (int k = 0; k < points; ++k) {
-                const double ev = k == points - 1
-                                      ? set.toEv
-                                      : set.fromEv + k * (set.toEv - set.fromEv) / (points - 1);
+            curve.energyEv.resize(static_cast<std::size_t>(range.points));
+            curve.transmission.resize(static_cast<std::size_t>(range.points));
+            for (int k = 0; k < range.points; ++k) {
+                const double ev = CurveEnergyAt(range, k);
                 curve.energyEv[k] = ev;
                 curve.transmission[k] = ScatterAt(lattice, ev * units::kEvToJoules).transmission;
             }
-            AddLevels(lattice, set, points, curve);
+            AddLevels(lattice, set, range.points, curve);
             set.curves.push_back(std::move(curve));
-        }
-    }
-    return EngineStatus::success();
+            return true;
+        });
+    return status ? refused : status;
 }

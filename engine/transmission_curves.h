@@ -5,10 +5,46 @@
 // potential combinations), over the project's packet-energy sweep, with the quasi-bound levels of
 // each. Computed on a copy: the caller's project and run state are left alone.
 
+#include <functional>
 #include <vector>
 
 #include "engine/engine_status.h"
+#include "engine/transmission.h"
 #include "model/project.h"
+
+struct RunState;
+
+// The energies of a curve, eV: `points` from `fromEv` to `toEv` inclusive.
+struct CurveEnergies {
+    double fromEv = 0;
+    double toEv = 0;
+    int points = 2;
+};
+
+// The end of a range that reaches the band top stays this fraction below it.
+inline constexpr double kRangeBelowBandTop = 1e-6;
+
+// The project's electron-1 energy sweep, rising (from 0 at the lowest), or 0 to twice the
+// energy when the sweep has one value.
+CurveEnergies ProjectEnergyRange(const Project& project, int points);
+
+// Energy k of the range: the last is `toEv` exactly, and a range of one point is `fromEv`.
+double CurveEnergyAt(const CurveEnergies& range, int k);
+
+// The side the waves come in from: the one the packet travels from.
+IncidentSide IncidentSideOf(const Project& project);
+
+// The number of combinations of the sweeps that change the potential: bias values × the inner
+// regions' potential combinations, as the case loops count them.
+long long PotentialCombinationCount(const Project& project, const RunState& run);
+
+// The stationary lattice of each such combination, bias outermost, then the potential
+// combinations, until `visit` returns false. `run` holds the project's grid (BuildGrid); the
+// potential is built into `project` and `run` for each. Refuses what the potential refuses.
+using CombinationVisit =
+    std::function<bool(double volt, int combination, const StationaryLattice& lattice)>;
+EngineStatus ForEachPotentialCombination(Project& project, RunState& run, IncidentSide side,
+                                         const CombinationVisit& visit);
 
 struct TransmissionCurve {
     double biasV = 0;
@@ -27,9 +63,8 @@ struct TransmissionCurveSet {
     std::vector<TransmissionCurve> curves;  // the first `maxCurves` combinations
 };
 
-// The range is the project's electron-1 energy sweep, or 0 to twice the energy when the sweep
-// has one value, ended below the top of the lattice's band. `points` energies from the start to
-// the end inclusive (at least 2). Refuses a structure the engine cannot build and a project
-// whose energy range is empty. The waves come in from the side the packet travels from.
+// The range is ProjectEnergyRange, ended below the top of the lattice's band. `points` energies
+// from the start to the end inclusive (at least 2). Refuses a structure the engine cannot build and
+// a project whose energy range is empty. The waves come in from the side the packet travels from.
 EngineStatus ComputeTransmissionCurves(const Project& project, int points, int maxCurves,
                                        TransmissionCurveSet& set);

@@ -9,6 +9,7 @@
 #include "batch/batch_fixture.h"
 #include "engine/hand_grid.h"
 #include "engine/run_case.h"
+#include "engine/transmission_curves.h"
 #include "model/units.h"
 #include "support/one_barrier.h"
 #include "support/temp_dir.h"
@@ -143,6 +144,48 @@ TEST(TransmissionCommand, OneCurvePerBiasAndPotentialCombinationOverTheSweepRang
     EXPECT_LT(peakEv[2], peakEv[0] - 0.01);
     EXPECT_GT(peakT[0], 0.999);
     EXPECT_LT(peakT[2], peakT[0] - 1e-3);
+}
+
+TEST(TransmissionCommand, ADefaultRangeBeyondTheBandEndsBelowItsTopWithANote) {
+    // The band of the 4 Å lattice ends at 35.0775 eV; the desktop's window ends there too.
+    TempDir dir;
+    const std::string path = dir.file("wide.prj");
+    saveProject(doubleBarrierProject(1, 60), path);
+    const CliOutcome cli = runCli({"transmission", path});
+    ASSERT_EQ(cli.status, 0) << cli.err;
+    EXPECT_EQ(cli.err.rfind("zelmora-cli: note: the range ends at the band top, ", 0), 0u)
+        << cli.err;
+    const auto rows = readCsv(readFileBytes(dir.file("wide-transmission.csv")),
+                              "energy_eV,bias_V,potential_index,transmission,reflection");
+    ASSERT_EQ(rows.size(), 1000u);
+    EXPECT_EQ(rows.front()[0], "1");
+    const double last = std::stod(rows.back()[0]);
+    EXPECT_LT(last, 35.0775);
+    EXPECT_GT(last, 35.07);
+}
+
+TEST(TransmissionCommand, WritesTheCurvesTheDesktopWindowDraws) {
+    TempDir dir;
+    Project project = doubleBarrierProject(0.05, 0.15);
+    project.voltStep = 0.05;
+    project.voltStop = 0.05;
+    const std::string path = dir.file("db.prj");
+    saveProject(project, path);
+    ASSERT_EQ(runCli({"transmission", path}).status, 0);
+    const auto rows = readCsv(readFileBytes(dir.file("db-transmission.csv")),
+                              "energy_eV,bias_V,potential_index,transmission,reflection");
+    TransmissionCurveSet set;
+    ASSERT_TRUE(ComputeTransmissionCurves(project, 1000, 12, set));
+    ASSERT_EQ(set.curves.size(), 2u);
+    ASSERT_EQ(rows.size(), 2000u);
+    for (std::size_t c = 0; c < 2; ++c) {
+        for (std::size_t k = 0; k < 1000; k += 37) {
+            const auto& row = rows[c * 1000 + k];
+            EXPECT_NEAR(std::stod(row[0]), set.curves[c].energyEv[k], 1e-10) << c << " " << k;
+            EXPECT_NEAR(std::stod(row[1]), set.curves[c].biasV, 1e-12);
+            EXPECT_NEAR(std::stod(row[3]), set.curves[c].transmission[k], 1e-9);
+        }
+    }
 }
 
 TEST(TransmissionCommand, LevelsOfTheDoubleBarrierWithTheirLifetimes) {
