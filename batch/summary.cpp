@@ -38,11 +38,14 @@ double SummaryValue(const CZelDoc& doc, int lastSample) {
     return series[static_cast<std::size_t>(lastSample)];
 }
 
-std::string SummaryLine(const SummaryRow& r) {
+std::string SummaryCaseColumns(const SummaryRow& r) {
     return formatInt(r.caseNumber) + "," + formatReal(r.energyEv) + "," + formatReal(r.biasV) +
            "," + formatReal(r.bosonEnergyEv) + "," + formatReal(r.pulseCenterFs) + "," +
-           formatInt(r.potentialIndex) + "," + formatInt(r.strengthIndex) + "," +
-           formatReal(r.value);
+           formatInt(r.potentialIndex) + "," + formatInt(r.strengthIndex);
+}
+
+std::string SummaryLine(const SummaryRow& r) {
+    return SummaryCaseColumns(r) + "," + formatReal(r.value);
 }
 
 std::string SummaryText(const std::vector<std::string>& lines) {

@@ -34,6 +34,8 @@ double SummaryValue(const CZelDoc& doc, int lastSample);
 
 // One row as text (numbers in the program's number text), without a line end.
 std::string SummaryLine(const SummaryRow& row);
+// The case columns of that line, all but the value.
+std::string SummaryCaseColumns(const SummaryRow& row);
 
 // The whole file: the header line, then the rows (LF line ends; the writer makes them CR LF).
 std::string SummaryText(const std::vector<std::string>& lines);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "batch/session.h"
+#include "batch/summary.h"
 #include "batch/transmission_files.h"
 #include "engine/case_table.h"
 #include "engine/grid.h"
@@ -201,10 +202,10 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
                 return fail(err, status.message);
             }
             const StationaryLattice lattice = LatticeOfCase(p, run, side);
-            packetRows.push_back({number, run.energy * units::kJoulesToEv, run.volt,
-                                  run.ep * units::kJoulesToEv, run.pulseCenter, run.potentialIndex,
-                                  run.strengthIndex,
-                                  PacketTransmission(lattice, run.energy, p.e1Width, p.dz)});
+            SummaryRow caseValues = SummaryRowOf(run);
+            caseValues.caseNumber = number;
+            packetRows.push_back(
+                {caseValues, PacketTransmission(lattice, run.energy, p.e1Width, p.dz)});
         }
         if (!write(BesideCurve(curvePath, o.project, "-packet.csv"), PacketText(packetRows), out,
                    error)) {

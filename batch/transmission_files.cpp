@@ -48,10 +48,7 @@ std::string PacketText(const std::vector<PacketRow>& rows) {
     std::vector<std::string> lines;
     lines.reserve(rows.size());
     for (const PacketRow& r : rows) {
-        lines.push_back(formatInt(r.caseNumber) + "," + real(r.energyEv) + "," + real(r.biasV) +
-                        "," + real(r.bosonEnergyEv) + "," + real(r.pulseCenterFs) + "," +
-                        formatInt(r.potentialIndex) + "," + formatInt(r.strengthIndex) + "," +
-                        real(r.packetTransmission));
+        lines.push_back(SummaryCaseColumns(r.caseValues) + "," + real(r.packetTransmission));
     }
     return withHeader(kPacketHeader, lines);
 }

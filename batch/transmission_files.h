@@ -1,12 +1,14 @@
 #pragma once
 
 // The three files of `zelmora-cli transmission`: the curves T(E), R(E), the levels, and the
-// packet-averaged transmission of every case. Numbers have ten significant digits; the text has
-// LF line ends and the writer makes them CR LF.
+// packet-averaged transmission of every case. Numbers have ten significant digits (the packet
+// file's case columns are the summary's); the text has LF line ends and the writer makes them
+// CR LF.
 
 #include <string>
 #include <vector>
 
+#include "batch/summary.h"
 #include "model/transmission_file_headers.h"
 
 struct CurveRow {
@@ -26,14 +28,9 @@ struct LevelRow {
     double peakTransmission = 0;
 };
 
+// The case columns exactly as the run's summary writes them, so that the two files line up.
 struct PacketRow {
-    int caseNumber = 0;
-    double energyEv = 0;
-    double biasV = 0;
-    double bosonEnergyEv = 0;
-    double pulseCenterFs = 0;
-    int potentialIndex = 0;
-    int strengthIndex = 0;
+    SummaryRow caseValues;  // its value is not written
     double packetTransmission = 0;
 };
 

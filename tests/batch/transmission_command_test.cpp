@@ -94,6 +94,31 @@ TEST(TransmissionCommand, PacketValueIsTheChargeATimeDependentRunTransmits) {
     }
 }
 
+TEST(TransmissionCommand, PacketCaseColumnsAreTheRunSummarysLetterForLetter) {
+    // Energies with more digits than the summary keeps (opening sets the step to 1 meV).
+    TempDir dir;
+    Project project = doubleBarrierProject(0.0512345678, 0.0532345678);
+    const std::string path = dir.file("db.prj");
+    saveProject(project, path);
+    ASSERT_EQ(runCli({"transmission", path, "--packet"}).status, 0);
+    const CliOutcome run = runCli({"run", path, "--out", dir.file("run"), "--quiet"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto packet = readCsv(readFileBytes(dir.file("db-packet.csv")),
+                                "case,energy_eV,bias_V,boson_energy_eV,pulse_center_fs,"
+                                "potential_index,strength_index,packet_transmission");
+    const auto summary = readCsv(readFileBytes(dir.file("run/db-summary.csv")),
+                                 "case,energy_eV,bias_V,boson_energy_eV,pulse_center_fs,"
+                                 "potential_index,strength_index,value");
+    ASSERT_EQ(packet.size(), 3u);
+    ASSERT_EQ(summary.size(), packet.size());
+    for (std::size_t k = 0; k < packet.size(); ++k) {
+        ASSERT_EQ(packet[k].size(), 8u);
+        EXPECT_EQ(std::vector<std::string>(packet[k].begin(), packet[k].begin() + 7),
+                  std::vector<std::string>(summary[k].begin(), summary[k].begin() + 7));
+    }
+    EXPECT_EQ(packet[0][1], "0.0512346");
+}
+
 TEST(TransmissionCommand, OneCurvePerBiasAndPotentialCombinationOverTheSweepRange) {
     TempDir dir;
     Project project = doubleBarrierProject(0.05, 0.15);
