@@ -11,6 +11,7 @@
 
 #include "batch/end_graphs.h"
 #include "batch/worker_memory.h"
+#include "batch/worker_placement.h"
 #include "engine/lockstep.h"
 #include "engine/observables.h"
 #include "graphs/graph_kind.h"
@@ -136,6 +137,9 @@ struct SharedRun {
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     std::atomic<bool> stopped{false};
+    // With more than one worker: the processors the workers are first held on, one each.
+    std::vector<int> processors;
+    std::atomic<std::size_t> placed{0};
     std::mutex errorMutex;
     std::string error;
 
@@ -146,6 +150,29 @@ struct SharedRun {
             failed = true;
         }
     }
+};
+
+// A worker held on a processor of its own until it has taken its first cases.
+class ProcessorHold {
+  public:
+    explicit ProcessorHold(SharedRun& shared) : processors_(shared.processors) {
+        if (processors_.size() > 1) {
+            held_ = HoldOnProcessor(processors_[shared.placed++ % processors_.size()]);
+        }
+    }
+    ~ProcessorHold() { release(); }
+    ProcessorHold(const ProcessorHold&) = delete;
+    ProcessorHold& operator=(const ProcessorHold&) = delete;
+    void release() {
+        if (held_) {
+            ReleaseToProcessors(processors_);
+            held_ = false;
+        }
+    }
+
+  private:
+    const std::vector<int>& processors_;
+    bool held_ = false;
 };
 
 std::string CaseError(int caseNumber, const std::string& message) {
@@ -238,7 +265,7 @@ bool CaseEnded(Session& s, SharedRun& shared, std::size_t i, int steps, double m
 
 // The loop of one worker, one case at a time: takes the next selected case until none is left
 // or a worker failed.
-void Work(Session& s, SharedRun& shared) {
+void Work(Session& s, SharedRun& shared, ProcessorHold& hold) {
     using Clock = std::chrono::steady_clock;
     const CasePlan& plan = shared.plan;
     FillCaseWeights(s.project, s.run);
@@ -261,6 +288,7 @@ void Work(Session& s, SharedRun& shared) {
             shared.fail(CaseError(number, status.message));
             break;
         }
+        hold.release();  // the first case has started
         std::fill(lastSample.begin(), lastSample.end(), 0);
         caseStart = Clock::now();
         int steps = 0;
@@ -360,7 +388,7 @@ std::vector<PointRange> ChargeRanges(Session& s) {
 // The loop of one worker with several lanes: takes cases of one group into its lanes, runs them
 // in lockstep, and takes the next group when the lanes are empty. Cases join a running group
 // only where its steps do not depend on the time; elsewhere they start together.
-void WorkInLockstep(std::vector<Session*>& sessions, SharedRun& shared) {
+void WorkInLockstep(std::vector<Session*>& sessions, SharedRun& shared, ProcessorHold& hold) {
     std::vector<LaneSlot> slots;
     slots.reserve(sessions.size());
     for (Session* s : sessions) {
@@ -435,6 +463,7 @@ void WorkInLockstep(std::vector<Session*>& sessions, SharedRun& shared) {
         } else if (!running) {
             return;
         }
+        hold.release();  // the first cases have started
         StepLockstep(slots[0].session.project, group, lanes);
         for (LaneSlot& slot : slots) {
             if (slot.busy && !slot.lane.running && !EndLaneCase(slot, shared)) {
@@ -447,10 +476,10 @@ void WorkInLockstep(std::vector<Session*>& sessions, SharedRun& shared) {
 // Runs one worker with `own` as its first session and `lanes` − 1 more made for it: one case
 // at a time with one lane, in lockstep with more.
 void GuardedWork(Session& own, std::size_t lanes, const SessionMaker& makeSession,
-                 SharedRun& shared) {
+                 SharedRun& shared, ProcessorHold& hold) {
     try {
         if (lanes <= 1) {
-            Work(own, shared);
+            Work(own, shared, hold);
             return;
         }
         std::vector<std::unique_ptr<Session>> made;
@@ -464,7 +493,7 @@ void GuardedWork(Session& own, std::size_t lanes, const SessionMaker& makeSessio
             }
             sessions.push_back(made.back().get());
         }
-        WorkInLockstep(sessions, shared);
+        WorkInLockstep(sessions, shared, hold);
     } catch (const std::exception& e) {
         shared.fail(std::string("a worker stopped: ") + e.what());
     }
@@ -488,9 +517,13 @@ bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& p
             ? std::min<std::size_t>(std::max(lanes, 1), std::max<std::size_t>(share, 1))
             : 1;
     SharedRun shared(plan, progress, stop, results, workers);
+    if (workers > 1) {
+        shared.processors = AffinityProcessors();
+    }
     std::vector<std::thread> threads;
     for (std::size_t w = 1; w < workers; ++w) {
         threads.emplace_back([&] {
+            ProcessorHold hold(shared);
             std::string why;
             std::unique_ptr<Session> session;
             try {
@@ -502,12 +535,22 @@ bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& p
                 shared.fail(why);
                 return;
             }
-            GuardedWork(*session, lanesPerWorker, makeSession, shared);
+            GuardedWork(*session, lanesPerWorker, makeSession, shared, hold);
             session.reset();
             ReturnWorkerMemory();
         });
     }
-    GuardedWork(first, lanesPerWorker, makeSession, shared);
+    // With more workers than one the calling thread only waits: the workers are spread over the
+    // processors, and a thread that had started them and then worked too would share one.
+    const auto firstWorker = [&] {
+        ProcessorHold hold(shared);
+        GuardedWork(first, lanesPerWorker, makeSession, shared, hold);
+    };
+    if (threads.empty()) {
+        firstWorker();
+    } else {
+        threads.emplace_back(firstWorker);
+    }
     for (std::thread& t : threads) {
         t.join();
     }
