@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <latch>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -520,10 +521,14 @@ bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& p
     if (workers > 1) {
         shared.processors = AffinityProcessors();
     }
+    // The workers build their sessions once all of them exist: starting threads while others
+    // already fault in their memory makes every start wait on the address space.
+    std::latch started(static_cast<std::ptrdiff_t>(workers));
     std::vector<std::thread> threads;
     for (std::size_t w = 1; w < workers; ++w) {
         threads.emplace_back([&] {
             ProcessorHold hold(shared);
+            started.arrive_and_wait();
             std::string why;
             std::unique_ptr<Session> session;
             try {
@@ -544,6 +549,9 @@ bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& p
     // processors, and a thread that had started them and then worked too would share one.
     const auto firstWorker = [&] {
         ProcessorHold hold(shared);
+        if (workers > 1) {
+            started.arrive_and_wait();
+        }
         GuardedWork(first, lanesPerWorker, makeSession, shared, hold);
     };
     if (threads.empty()) {
