@@ -53,11 +53,11 @@ struct SpectrumGraphValues {
 // defaults, not with the values last used.
 inline constexpr const char* kPrintDialogCaption = "Print Graph Properties:";
 struct PrintGraphValues {
-    std::string caption;   // 1001 "Caption of Graph:"
-    double leftIn = 1;     // 1002 "Left:"
-    double rightIn = 1;    // 1003 "Right:"
-    double topIn = 1;      // 1004 "Top:"
-    double bottomIn = 3.5; // 1005 "Bottom:"
+    std::string caption;    // 1001 "Caption of Graph:"
+    double leftIn = 1;      // 1002 "Left:"
+    double rightIn = 1;     // 1003 "Right:"
+    double topIn = 1;       // 1004 "Top:"
+    double bottomIn = 3.5;  // 1005 "Bottom:"
 };
 
 class GraphDialogs : public virtual MessagePort {
