@@ -123,10 +123,11 @@ bool readColumns(WordStream& words, long long lines, int fields, int first, int 
             if (!words.readReal(value)) {
                 return false;
             }
+            // Lines beyond the arrays are read only to check them.
             const auto at = static_cast<std::size_t>(line + offset);
-            if (field == first) {
+            if (field == first && at < a.size()) {
                 a[at] = value;
-            } else if (field == second) {
+            } else if (field == second && at < b.size()) {
                 b[at] = value;
             }
         }
@@ -153,11 +154,22 @@ Outcome loadArrays(const FileHeader& h, WordStream& data, const GraphRunInfo& ru
             DensityGridRange(h.from, h.to, h.fileStep * units::kAngstromToMetres).count();
         const long long lines = std::max({0LL, promised, written});
         const long long points = DensityGridRange(h.from, h.to, run.dz).count();
-        if (!withinBound(lines) || !withinBound(points)) {
+        if (!withinBound(points)) {
             return Outcome::TooLarge;
         }
-        std::vector<double> density(static_cast<std::size_t>(lines), 0.0);
-        std::vector<double> potential(static_cast<std::size_t>(lines), 0.0);
+        // Only the lines some point of the document takes are kept. The header's line count can
+        // be far larger: positions beyond about 1e17 Å leave no point on the grid, while their
+        // distance still counts lines.
+        const double ratio = run.dz / (h.fileStep * units::kAngstromToMetres);
+        const long long kept =
+            points > 0 && lines > 0
+                ? std::min(lines, sourceIndex(static_cast<double>(points - 1) * ratio) + 1)
+                : 0;
+        if (!withinBound(kept)) {
+            return Outcome::TooLarge;
+        }
+        std::vector<double> density(static_cast<std::size_t>(kept), 0.0);
+        std::vector<double> potential(static_cast<std::size_t>(kept), 0.0);
         long long read = 0;
         if (!readColumns(data, lines, 3, 1, 2, density, potential, 0, read)) {
             return Outcome::Damaged;
@@ -165,8 +177,7 @@ Outcome loadArrays(const FileHeader& h, WordStream& data, const GraphRunInfo& ru
         out.density.assign(static_cast<std::size_t>(points), 0.0);
         out.potential.assign(static_cast<std::size_t>(points), 0.0);
         // Source lines are limited to those the header promises; lines the file lacks read as 0.
-        if (lines > 0) {
-            const double ratio = run.dz / (h.fileStep * units::kAngstromToMetres);
+        if (kept > 0) {
             for (long long k = 0; k < points; ++k) {
                 const long long line =
                     std::min(lines - 1, sourceIndex(static_cast<double>(k) * ratio));

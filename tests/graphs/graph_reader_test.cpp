@@ -220,6 +220,24 @@ TEST(GraphReader, HeadersAskingForMoreThanTenMillionValuesAreRefused) {
     }
 }
 
+// A density graph whose range lies far beyond the grid (about 5e18 Å) has no point on it. Its
+// header still counts lines by distance: 5e6 at the file's step, 1e17 at the grid step the
+// program saves it with. The saved graph reopens without a message, as the first did.
+TEST(GraphReader, ADensityBeyondTheGridSavesAndReopens) {
+    const GraphRunInfo run = runWith(4e-10, 5e-15);
+    ScriptedMessages messages;
+    const auto doc =
+        readText({"", "z\tW(z)\tV(z)\t1.05555e11\t4.98311e18\t5.55556e18\t0\n"}, run, messages);
+    ASSERT_TRUE(messages.messages.empty());
+    ASSERT_EQ(doc->m_nKind, kGraphDensity);
+    EXPECT_TRUE(doc->m_pDensity.empty());
+    const std::string saved = GraphFileText(*doc, run, GraphFileParts::HeaderAndData);
+    const auto back = readText({"", saved.c_str()}, run, messages);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(back->m_nKind, kGraphDensity);
+    EXPECT_EQ(GraphFileText(*back, run, GraphFileParts::HeaderAndData), saved);
+}
+
 }  // namespace
 
 // Ends between grid points: 1 to 102 Å at 4 Å is the 26 points 1..26 (4 to 104 Å), one more than
