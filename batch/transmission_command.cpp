@@ -37,8 +37,7 @@ bool chooseRange(const CliTransmission& o, const Project& p, double bandTopEv, C
             error = "the project's packet energy is 0; give the range with --energy FROM:TO:POINTS";
             return false;
         }
-        if (range.toEv >= bandTopEv) {
-            range.toEv = bandTopEv * (1 - kRangeBelowBandTop);
+        if (EndRangeBelowBandTop(range, bandTopEv)) {
             if (!(range.toEv > range.fromEv)) {
                 error = "at this spatial resolution waves travel only below " +
                         formatReal(bandTopEv) + " eV, below the project's packet energies";

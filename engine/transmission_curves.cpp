@@ -11,10 +11,10 @@
 
 namespace {
 
-void AddLevels(const StationaryLattice& lattice, const TransmissionCurveSet& set, int points,
+void AddLevels(const StationaryLattice& lattice, const CurveEnergies& range,
                TransmissionCurve& curve) {
-    for (const ResonanceLevel& level : FindLevels(lattice, set.fromEv * units::kEvToJoules,
-                                                  set.toEv * units::kEvToJoules, points)) {
+    for (const ResonanceLevel& level : FindLevels(lattice, range.fromEv * units::kEvToJoules,
+                                                  range.toEv * units::kEvToJoules, range.points)) {
         curve.levelEnergyEv.push_back(level.energy * units::kJoulesToEv);
         curve.levelTransmission.push_back(level.peakTransmission);
     }
@@ -41,6 +41,14 @@ double CurveEnergyAt(const CurveEnergies& range, int k) {
         return range.toEv;
     }
     return range.fromEv + k * (range.toEv - range.fromEv) / (range.points - 1);
+}
+
+bool EndRangeBelowBandTop(CurveEnergies& range, double bandTopEv) {
+    if (range.toEv < bandTopEv) {
+        return false;
+    }
+    range.toEv = bandTopEv * (1 - kRangeBelowBandTop);
+    return true;
 }
 
 IncidentSide IncidentSideOf(const Project& project) {
@@ -83,8 +91,6 @@ EngineStatus ComputeTransmissionCurves(const Project& project, int points, int m
         return status;
     }
     CurveEnergies range = ProjectEnergyRange(p, std::max(points, 2));
-    set.fromEv = range.fromEv;
-    set.toEv = range.toEv;
     set.combinations = static_cast<int>(
         std::min<long long>(PotentialCombinationCount(p, run), std::numeric_limits<int>::max()));
     EngineStatus refused = EngineStatus::success();
@@ -97,17 +103,13 @@ EngineStatus ComputeTransmissionCurves(const Project& project, int points, int m
             }
             if (!rangeChecked) {
                 // The leads are uniform: one band for every combination.
-                const double bandTopEv = BandTopPacketEnergy(lattice) * units::kJoulesToEv;
-                if (set.toEv >= bandTopEv) {
-                    set.toEv = bandTopEv * (1 - kRangeBelowBandTop);
-                    set.clippedAtBandTop = true;
-                }
-                if (!(set.toEv > set.fromEv)) {
+                set.clippedAtBandTop =
+                    EndRangeBelowBandTop(range, BandTopPacketEnergy(lattice) * units::kJoulesToEv);
+                if (!(range.toEv > range.fromEv)) {
                     refused = EngineStatus::refused(
                         "The packet energy gives no energy range for the transmission.");
                     return false;
                 }
-                range.toEv = set.toEv;
                 rangeChecked = true;
             }
             TransmissionCurve curve{volt, combination, {}, {}, {}, {}};
@@ -118,9 +120,11 @@ EngineStatus ComputeTransmissionCurves(const Project& project, int points, int m
                 curve.energyEv[k] = ev;
                 curve.transmission[k] = ScatterAt(lattice, ev * units::kEvToJoules).transmission;
             }
-            AddLevels(lattice, set, range.points, curve);
+            AddLevels(lattice, range, curve);
             set.curves.push_back(std::move(curve));
             return true;
         });
+    set.fromEv = range.fromEv;
+    set.toEv = range.toEv;
     return status ? refused : status;
 }

@@ -21,8 +21,10 @@ struct CurveEnergies {
     int points = 2;
 };
 
-// The end of a range that reaches the band top stays this fraction below it.
+// Ends a range that reaches the top of the lattice's band (eV) this fraction below it, where
+// waves still travel; true when it did.
 inline constexpr double kRangeBelowBandTop = 1e-6;
+bool EndRangeBelowBandTop(CurveEnergies& range, double bandTopEv);
 
 // The project's electron-1 energy sweep, rising (from 0 at the lowest), or 0 to twice the
 // energy when the sweep has one value.

@@ -103,12 +103,30 @@ TransmissionWindow* FindTransmissionWindow(QMdiArea& mdi) {
 
 }  // namespace
 
+namespace {
+
+// The window's picture of `project`: its curves, or, when the engine refuses the structure, none
+// and the reason in the note.
+EngineStatus PictureOf(const Project& project, TransmissionPlot& plot) {
+    TransmissionCurveSet set;
+    EngineStatus status = ComputeTransmissionCurves(project, kTransmissionWindowPoints,
+                                                    kTransmissionWindowCurves, set);
+    if (status) {
+        plot = PlotOfCurves(set, project.title);
+    } else {
+        plot = {};
+        plot.title = project.title;
+        plot.note = status.message;
+    }
+    return status;
+}
+
+}  // namespace
+
 void OnTransmission(CZelApp& app) {
     const Project project = CurrentProject(app);
-    TransmissionCurveSet set;
-    if (EngineStatus status = ComputeTransmissionCurves(project, kTransmissionWindowPoints,
-                                                        kTransmissionWindowCurves, set);
-        !status) {
+    TransmissionPlot plot;
+    if (EngineStatus status = PictureOf(project, plot); !status) {
         app.showRefusal(status);
         return;
     }
@@ -119,7 +137,7 @@ void OnTransmission(CZelApp& app) {
         mdi.addSubWindow(window);
         window->resize(560, 400);
     }
-    window->setPlot(PlotOfCurves(set, project.title));
+    window->setPlot(std::move(plot));
     window->computedFrom = projectFileText(project);
     window->show();
     mdi.setActiveSubWindow(window);
@@ -136,15 +154,7 @@ void RefreshTransmissionWindow(CZelApp& app) {
         return;
     }
     window->computedFrom = std::move(text);
-    TransmissionCurveSet set;
-    if (EngineStatus status = ComputeTransmissionCurves(project, kTransmissionWindowPoints,
-                                                        kTransmissionWindowCurves, set);
-        !status) {
-        TransmissionPlot empty;
-        empty.title = project.title;
-        empty.note = status.message;
-        window->setPlot(std::move(empty));
-        return;
-    }
-    window->setPlot(PlotOfCurves(set, project.title));
+    TransmissionPlot plot;
+    PictureOf(project, plot);
+    window->setPlot(std::move(plot));
 }
