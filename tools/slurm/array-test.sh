@@ -73,11 +73,13 @@ cluster_start "$work/cluster"
 mkdir -p "$work/logs"
 
 # A slow version of the double barrier (1 Å and 0.05 fs instead of 4 Å and 5 fs) whose cases
-# together take over two minutes on one core, so that the shortest time limit (one minute; the
+# together take about three minutes on one core, so that the shortest time limit (one minute; the
 # controller looks at limits every 30 s, so a task is stopped 60-90 s after it started) always
-# falls in the middle of the run. Four cases, run as the task runs them (one worker, its default
-# lanes), are timed first to size the energy sweep: the sweep's step is always 0.001 eV (the
-# refresh sets it), so the sweep's end sets the number of cases.
+# falls in the middle of the run. The sweep's step is always 0.001 eV (the refresh sets it), so the
+# sweep's end sets the number of cases. Faster packets leave sooner, so a case takes less time the
+# higher its energy: the sweep is sized from the four highest cases of a first guess, timed as the
+# task runs them (one worker, its default lanes), the faster of two timings, so that neither the
+# slower low cases nor a busy moment of the machine can make the sweep too short.
 slow_project() {
     local stop=$1
     sed -e 's/^space\t.*\r$/space\t\t\t1\t\t\t\t\t\tSpatial Resolution (Ang)\r/' \
@@ -86,15 +88,29 @@ slow_project() {
         -e 's/^Project Title:\t.*\r$/Project Title:\t\tslow\r/' \
         examples/double-barrier.prj > "$work/slow.prj"
 }
+sweep_end() { awk -v n="$1" 'BEGIN { printf "%.3f", 0.075 + (n - 1) * 0.001 }'; }
+# probe_ms FIRST LAST: the faster of two runs of cases FIRST to LAST, in ms a case.
+probe_ms() {
+    local best=0 t0 ms _
+    for _ in 1 2; do
+        rm -rf "$work/probe"
+        t0=$(date +%s%N)
+        "$cli" run "$work/slow.prj" --out "$work/probe" --cases "$1-$2" --jobs 1 --quiet >/dev/null
+        ms=$((($(date +%s%N) - t0) / (($2 - $1 + 1) * 1000000)))
+        [ "$best" -eq 0 ] || [ "$ms" -lt "$best" ] && best=$ms
+    done
+    echo $((best > 0 ? best : 1))
+}
 slow_project 0.078
-probe_start=$(date +%s%N)
-"$cli" run "$work/slow.prj" --out "$work/probe" --jobs 1 --quiet >/dev/null
-case_ms=$((($(date +%s%N) - probe_start) / 4000000))
-cases_wanted=$((140000 / (case_ms > 0 ? case_ms : 1) + 2))
-slow_project "$(awk -v n="$cases_wanted" 'BEGIN { printf "%.3f", 0.075 + (n - 1) * 0.001 }')"
+guess=$((180000 / $(probe_ms 1 4) + 2))
+slow_project "$(sweep_end "$guess")"
+case_ms=$(probe_ms $((guess - 3)) "$guess")
+cases_wanted=$((180000 / case_ms + 2))
+[ "$cases_wanted" -ge "$guess" ] || cases_wanted=$guess
+slow_project "$(sweep_end "$cases_wanted")"
 slow_cases=$(case_count "$work/slow.prj")
 [ "${slow_cases:-0}" -eq "$cases_wanted" ] || fail "the slow project has ${slow_cases:-no} cases, not $cases_wanted"
-cluster_log "one slow case takes $case_ms ms on one core: the time-limit project has $slow_cases cases"
+cluster_log "one of the fastest slow cases takes $case_ms ms on one core: the time-limit project has $slow_cases cases"
 
 # 2. Submitted first, so that its minute runs while the other checks do.
 ZELMORA_CLI=$cli ZELMORA_OUT=$work/limit \
@@ -132,7 +148,13 @@ wait "$limit_client" || limit_rc=$?
 limit_job=$(head -1 "$work/logs/limit.sbatch")
 limit_job=${limit_job%%;*}
 [[ "$limit_job" =~ ^[0-9]+$ ]] || fail "sbatch said: $(cat "$work/logs/limit.sbatch")"
-read -r state runtime < <(task_states "$limit_job") || true
+# sbatch --wait can return while the controller still shows the task COMPLETING (its processes
+# being reaped); its final state follows within seconds.
+for _ in $(seq 1 60); do
+    read -r state runtime < <(task_states "$limit_job") || true
+    [ "${state:-}" = COMPLETING ] || break
+    sleep 0.5
+done
 [ "${state:-}" = TIMEOUT ] || fail "the time-limited task ended as ${state:-unknown}, not TIMEOUT"
 log=$work/logs/limit-${limit_job}_0.log
 last=$(tail -n 1 "$log")
