@@ -16,6 +16,7 @@
 #include "graphs/graph_file.h"
 #include "graphs/graph_kind.h"
 #include "graphs/graph_reader.h"
+#include "graphs/zel_doc.h"
 #include "model/number_text.h"
 
 namespace {
@@ -101,6 +102,19 @@ void CheckSameGraph(const CZelDoc& read, const CZelDoc& written) {
     CheckSameValues(read.m_pPotential, written.m_pPotential);
 }
 
+// A density range end is saved to six digits, which beyond 10^6 Å is coarser than a grid step:
+// there the reopened range may take other grid points than the saved one. Such a graph must still
+// reopen without a message and save to the same file from the second save on.
+bool RangeKeepsItsGridPoints(const CZelDoc& doc, const GraphRunInfo& run) {
+    if (doc.m_nKind != kGraphDensity) {
+        return true;
+    }
+    const auto saved = [](double value) { return std::strtod(formatReal(value).c_str(), nullptr); };
+    const GridRange before = DensityGridRange(doc.m_dFrom, doc.m_dTo, run.dz);
+    const GridRange after = DensityGridRange(saved(doc.m_dFrom), saved(doc.m_dTo), run.dz);
+    return before.first == after.first && before.last == after.last;
+}
+
 // Saved and reopened, the graph holds the values it was saved with. Columns the reader does not
 // take (positions, times, energies) follow from header fields that the first save rounds to six
 // digits, so from the second save on every save gives the same file, as a graph file or as a
@@ -109,7 +123,9 @@ void CheckRoundTrip(const CZelDoc& doc, const GraphRunInfo& run) {
     const std::string first = GraphFileText(doc, run, GraphFileParts::HeaderAndData);
     CZelDoc again;
     check(Read(again, "g.zel", {{"g.zel", first}}, run) == 0);
-    CheckSameGraph(again, doc);
+    if (RangeKeepsItsGridPoints(doc, run)) {
+        CheckSameGraph(again, doc);
+    }
     const std::string second = GraphFileText(again, run, GraphFileParts::HeaderAndData);
     CZelDoc third;
     check(Read(third, "g.zel", {{"g.zel", second}}, run) == 0);
