@@ -47,15 +47,18 @@ void OpenProject(EngineContext& engine, ProjectDialogs& dialogs, ProjectCommandS
     const bool startUp = state.openCount == 1;
     std::string path = kUntitled;
     std::string title = kUntitled;
+    bool named = false;  // a file given on the command line or chosen in the dialog
     if (startUp) {
         if (!commandLine.empty()) {
             path = commandLine;
             title = TitleFromCommandLine(commandLine);
+            named = true;
         }
     } else if (std::optional<std::string> chosen =
                    dialogs.openFile(ProjectFileRequest(kOpenProjectTitle, ""))) {
         path = *chosen;
         title = titleFromFileName(*chosen);
+        named = true;
     }
     ProjectSource source;
     source.project = project;
@@ -66,6 +69,11 @@ void OpenProject(EngineContext& engine, ProjectDialogs& dialogs, ProjectCommandS
         if (EngineStatus status = BuildOpenedProject(engine); !status) {
             dialogs.message(status.message);
         }
+    } else if (std::error_code ec; named && fs::exists(path, ec)) {
+        // A missing file starts a new project of that name without a word; a file that is there
+        // but could not be read is told, so that its name in the caption is not taken for a
+        // project that opened. Nothing of it was read: every setting stays as it was.
+        dialogs.message(unreadable);
     }
     project.title = title;
     if (!startUp && title != kUntitled) {

@@ -92,6 +92,59 @@ TEST(DesktopProject, OpenAsksForTheNoteAndSetsTheCaption) {
     EXPECT_TRUE(d.app->project.hasStructure());
 }
 
+// A file that is there but cannot be read is told in one message naming it; nothing of it is
+// read. A missing file is the silent start of a new project of that name.
+TEST(DesktopProject, AFileThatIsThereButCannotBeReadIsToldAndChangesNothing) {
+    TempDir dir;
+    const std::string good = CopyExample("single-barrier", dir.path().string(), "kept");
+    const std::string text = readFileBytes(good);
+    const std::string truncated = dir.file("cut.prj");
+    writeFileBytes(truncated, text.substr(0, text.size() / 2));
+    const std::string garbage = dir.file("garbage.prj");
+    writeFileBytes(garbage, "\x01\x02 not a project\n");
+    fs::create_directory(dir.file("folder.prj"));
+    const struct {
+        std::string path;
+        const char* told;  // nullptr: no message
+    } cases[] = {
+        {truncated, "malformed or incomplete"},
+        {garbage, "malformed or incomplete"},
+        {dir.file("folder.prj"), "is a folder"},
+        {dir.file("missing.prj"), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Desktop d;
+        d.start(good);
+        const Project before = d.app->project;
+        d.project.files.push_back(c.path);
+        d.project.notes.push_back(std::string("new"));
+        d.choose(kIdOpenProject);
+        if (c.told == nullptr) {
+            EXPECT_TRUE(d.project.messages.empty());
+        } else {
+            ASSERT_EQ(d.project.messages.size(), 1u);
+            EXPECT_NE(d.project.messages[0].find(c.path), std::string::npos)
+                << d.project.messages[0];
+            EXPECT_NE(d.project.messages[0].find(c.told), std::string::npos)
+                << d.project.messages[0];
+        }
+        EXPECT_EQ(d.app->project.note, "new");
+        EXPECT_EQ(d.app->project.regionCount, before.regionCount);
+        ASSERT_EQ(d.app->project.regions.size(), before.regions.size());
+        for (std::size_t r = 1; r < before.regions.size(); ++r) {
+            EXPECT_EQ(d.app->project.regions[r].vStart, before.regions[r].vStart);
+        }
+    }
+    // The same at start-up, from the command line.
+    Desktop d;
+    d.start(truncated);
+    ASSERT_EQ(d.project.messages.size(), 1u);
+    EXPECT_NE(d.project.messages[0].find("malformed or incomplete"), std::string::npos);
+    EXPECT_EQ(d.caption(), "cut: ");  // the title as for any file named, the empty note
+    EXPECT_FALSE(d.app->project.hasStructure());
+}
+
 TEST(DesktopProject, SavingUnderADottedNameWritesTitleDotPrj) {
     TempDir dir;
     Desktop d;
