@@ -95,6 +95,17 @@ std::string dataLines(const CZelDoc& doc, const GraphRunInfo& run) {
     return out;
 }
 
+// Writes the graph to a file the user chose; saying nothing when that fails would let the user
+// believe the graph saved.
+bool writeChosenFile(const std::string& path, const std::string& text, MessagePort& dialogs) {
+    if (writeTextFileAtomically(path, text)) {
+        return true;
+    }
+    dialogs.message("The graph could not be saved as " + path + ": " + WriteFailureReason(path) +
+                    ". Any earlier file of that name is unchanged.");
+    return false;
+}
+
 }  // namespace
 
 std::string GraphFileText(const CZelDoc& doc, const GraphRunInfo& run, GraphFileParts parts) {
@@ -120,18 +131,22 @@ bool SaveGraph(const CZelDoc& doc, const GraphRunInfo& run, const std::string& s
         if (!path) {
             return false;
         }
-        return writeTextFileAtomically(*path,
-                                       GraphFileText(doc, run, GraphFileParts::HeaderAndData));
+        return writeChosenFile(*path, GraphFileText(doc, run, GraphFileParts::HeaderAndData),
+                               dialogs);
     }
     if (!isGraphKind(doc.m_nKind)) {
         return false;
     }
     if (!doc.m_szTag.empty()) {
-        return WriteSeriesFiles(doc, run, seriesFolder);
+        if (WriteSeriesFiles(doc, run, seriesFolder)) {
+            return true;
+        }
+        dialogs.message(SeriesWriteFailureMessage(doc.m_szTag, seriesFolder));
+        return false;
     }
     const auto path = dialogs.saveFile({"", kGraphFileFilter, kGraphFileExtension, ""});
     if (!path) {
         return false;
     }
-    return writeTextFileAtomically(*path, GraphFileText(doc, run, GraphFileParts::HeaderAndData));
+    return writeChosenFile(*path, GraphFileText(doc, run, GraphFileParts::HeaderAndData), dialogs);
 }

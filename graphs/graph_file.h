@@ -20,6 +20,7 @@ std::string GraphFileText(const CZelDoc& doc, const GraphRunInfo& run, GraphFile
 
 // "Sa&ve Graph...": a density graph goes to a file the user chooses; a time or spectrum graph
 // with a series name goes to its series files in `seriesFolder` without asking, one without a
-// name to a chosen file. Returns whether a file was written; failures are not reported.
+// name to a chosen file. Returns whether a file was written. A file that cannot be written is
+// told in a message naming it and why (the old file of that name stays whole).
 bool SaveGraph(const CZelDoc& doc, const GraphRunInfo& run, const std::string& seriesFolder,
                MessagePort& dialogs);

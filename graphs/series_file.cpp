@@ -52,6 +52,12 @@ bool WriteSeriesFiles(const CZelDoc& doc, const GraphRunInfo& run, const std::st
            written;
 }
 
+std::string SeriesWriteFailureMessage(const std::string& seriesName, const std::string& folder) {
+    std::error_code ec;
+    const std::string shown = folder.empty() ? std::filesystem::current_path(ec).string() : folder;
+    return "The files of the series '" + seriesName + "' could not be written in " + shown + ".";
+}
+
 std::string SeriesNameFromTitle(std::string_view title) {
     const std::size_t digit = title.find_first_of("0123456789");
     return std::string(title.substr(0, digit));

@@ -23,6 +23,10 @@ std::string DefaultSeriesFolder(const std::string& projectPath);
 // written. Takes the document's mutex: do not hold it when calling.
 bool WriteSeriesFiles(const CZelDoc& doc, const GraphRunInfo& run, const std::string& folder);
 
+// The message that the series `seriesName` could not be written in `folder` ("" is the working
+// directory, named in full).
+std::string SeriesWriteFailureMessage(const std::string& seriesName, const std::string& folder);
+
 // The series name of a data file's title: the title cut at its first decimal digit ("q12" -> "q").
 std::string SeriesNameFromTitle(std::string_view title);
 

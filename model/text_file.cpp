@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <random>
 
 bool readWholeFile(const std::string& path, std::string& content) {
@@ -110,4 +111,30 @@ bool isPlainFileName(std::string_view name) {
         }
     }
     return true;
+}
+
+std::string WriteFailureReason(const std::string& path) {
+    const std::filesystem::path target(path);
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    if (!std::filesystem::exists(folder, ec)) {
+        return "the folder " + folder.string() + " does not exist";
+    }
+    if (!std::filesystem::is_directory(folder, ec)) {
+        return folder.string() + " is not a folder";
+    }
+    if (std::filesystem::is_directory(target, ec)) {
+        return "a folder of that name is in the way";
+    }
+    // Ask the system itself by creating (and removing) a file beside the target.
+    const std::filesystem::path probe =
+        folder / (".zelmora-write-test-" + std::to_string(::getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return "the file could not be written";
 }

@@ -14,6 +14,10 @@ std::string toCrLf(std::string_view text);
 // Returns whether the file now holds the text.
 bool writeTextFileAtomically(const std::string& path, std::string_view text);
 
+// Why the file `path` could not be written, as the system says it ("Permission denied", "the
+// folder does not exist", ...).
+std::string WriteFailureReason(const std::string& path);
+
 // True when `name` can be used as a file name inside a folder: not empty, not "." or "..",
 // no path separators and no control characters.
 bool isPlainFileName(std::string_view name);

@@ -1,13 +1,9 @@
 #include "setup/project_commands.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "engine/open_project.h"
+#include "model/text_file.h"
 #include "model/text_limits.h"
 
 namespace {
@@ -80,30 +76,6 @@ void OpenProject(EngineContext& engine, ProjectDialogs& dialogs, ProjectCommandS
         AskForNote(project, dialogs);
     }
     state.caption = ProjectCaption(project);
-}
-
-std::string WriteFailureReason(const std::string& path) {
-    const fs::path target(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::error_code ec;
-    if (!fs::exists(folder, ec)) {
-        return "the folder " + folder.string() + " does not exist";
-    }
-    if (!fs::is_directory(folder, ec)) {
-        return folder.string() + " is not a folder";
-    }
-    if (fs::is_directory(target, ec)) {
-        return "a folder of that name is in the way";
-    }
-    // Ask the system itself by creating (and removing) a file beside the target.
-    const fs::path probe = folder / (".zelmora-write-test-" + std::to_string(::getpid()));
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return std::strerror(errno);
-    }
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return "the file could not be written";
 }
 
 void SaveProject(Project& project, ProjectDialogs& dialogs, ProjectCommandState& state) {

@@ -44,6 +44,3 @@ void SaveProject(Project& project, ProjectDialogs& dialogs, ProjectCommandState&
 // may close (false when the question was answered Cancel).
 bool CloseMainWindow(Project& project, ProjectDialogs& dialogs, ProjectCommandState& state);
 
-// Why the file `path` could not be written, as the system says it ("Permission denied", "the
-// folder does not exist", ...).
-std::string WriteFailureReason(const std::string& path);

@@ -5,7 +5,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <clocale>
-#include <filesystem>
 
 #include "app/desktop/command_table.h"
 #include "app/desktop/help_window.h"
@@ -13,6 +12,7 @@
 #include "app/desktop/repaint_notifier.h"
 #include "app/desktop/transmission_window.h"
 #include "engine/graph_feed.h"
+#include "graphs/series_file.h"
 #include "setup/setup_commands.h"
 
 namespace {
@@ -133,11 +133,7 @@ void CZelApp::reportCalculationEnd() {
     }
     const GraphFeedContext& feed = engine_->feed;
     if (feed.seriesWriteFailed) {
-        const std::string folder = feed.seriesFolder.empty()
-                                       ? std::filesystem::current_path().string()
-                                       : feed.seriesFolder;
-        ports_.graph->message("The files of the series '" + feed.failedSeries +
-                              "' could not be written in " + folder + ".");
+        ports_.graph->message(SeriesWriteFailureMessage(feed.failedSeries, feed.seriesFolder));
     }
 }
 

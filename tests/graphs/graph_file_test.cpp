@@ -77,6 +77,43 @@ TEST(GraphWriter, CancelledSaveWritesNothing) {
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
+TEST(GraphWriter, AFileThatCannotBeWrittenIsToldWithItsReason) {
+    TempDir dir;
+    fs::create_directory(dir.file("taken.zel"));
+    const std::string missing = dir.file("no-such-folder");
+    const struct {
+        int kind;
+        const char* tag;
+        std::string chosen;  // the file chosen in the dialog ("" for a named series)
+        std::string folder;  // the series folder
+        std::string told;
+    } cases[] = {
+        {kGraphDensity, "", missing + "/w.zel", "",
+         "The graph could not be saved as " + missing + "/w.zel: the folder " + missing +
+             " does not exist. Any earlier file of that name is unchanged."},
+        {kGraphCharge, "", dir.file("taken.zel"), "",
+         "The graph could not be saved as " + dir.file("taken.zel") +
+             ": a folder of that name is in the way. Any earlier file of that name is unchanged."},
+        {kGraphCurrent, "j", "", missing,
+         "The files of the series 'j' could not be written in " + missing + "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        const auto doc = fixtureDocument(c.kind);
+        doc->m_szTag = c.tag;
+        ScriptedMessages dialogs;
+        if (!c.chosen.empty()) {
+            dialogs.files.push_back(c.chosen);
+        }
+        GraphRunInfo run = fixtureRun(c.kind == kGraphDensity ? 2000 : 3);
+        run.caseIndex = 1;
+        EXPECT_FALSE(SaveGraph(*doc, run, c.folder, dialogs));
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.told});
+    }
+    EXPECT_TRUE(fs::is_directory(dir.file("taken.zel")));
+    EXPECT_FALSE(fs::exists(missing));
+}
+
 TEST(GraphWriter, DensityGraphOfAThousandAngstromHasTwoHundredFiftyLines) {
     TestRun run(300, 4e-10, 5e-15);
     run.info.elapsedSteps = 2000;
