@@ -113,6 +113,14 @@ int OpenSeries(GraphCommandContext& context, std::atomic<int>& drawEnabled,
     const std::string stem = FolderOfPath(*path) + GraphTitleFromPath(*path);
     const std::string name = withoutExtension(fileNameOf(*path));
     const int count = CountSeriesDataFiles(stem);
+    if (count == 0) {
+        // The graphs are closed already: say why nothing came in their place.
+        context.dialogs.message("No case of the series '" + GraphTitleFromPath(*path) +
+                                "' was found: there is no " + stem +
+                                "1.zel. Pick the header file of a series (NAME.zel), whose "
+                                "cases are NAME1.zel, NAME2.zel, ...");
+        return 0;
+    }
     for (int j = 1; j <= count; ++j) {
         createDocument(context, {kRequestFromFile, stem + formatInt(j) + ".zel",
                                  name + formatInt(j) + ".zel"});

@@ -144,8 +144,13 @@ TEST_F(GraphCommandsTest, OpenSeriesOfADataFileOrCancelledOpensNothing) {
     SeriesFolder series;
     dialogs.files.push_back(series.dir.file("q1.zel"));  // looks for q11.zel, q12.zel, ...
     EXPECT_EQ(OpenSeries(context, drawEnabled, nullptr), 0);
+    ASSERT_EQ(dialogs.messages.size(), 1u) << "the windows closed: nothing opening is told";
+    EXPECT_NE(dialogs.messages[0].find("there is no " + series.dir.file("q11.zel") + "."),
+              std::string::npos)
+        << dialogs.messages[0];
     dialogs.files.push_back(std::nullopt);
     EXPECT_EQ(OpenSeries(context, drawEnabled, nullptr), 0);
+    EXPECT_EQ(dialogs.messages.size(), 1u) << "a cancelled dialog is not told";
     EXPECT_TRUE(list.documents.empty());
     EXPECT_EQ(worker.depth, 0);
 }
