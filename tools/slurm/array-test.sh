@@ -73,13 +73,16 @@ cluster_start "$work/cluster"
 mkdir -p "$work/logs"
 
 # A slow version of the double barrier (1 Å and 0.05 fs instead of 4 Å and 5 fs) whose cases
-# together take about three minutes on one core, so that the shortest time limit (one minute; the
-# controller looks at limits every 30 s, so a task is stopped 60-90 s after it started) always
+# together take at least four minutes on one core, so that the shortest time limit (one minute;
+# the controller looks at limits every 30 s, so a task is stopped 60-90 s after it started) always
 # falls in the middle of the run. The sweep's step is always 0.001 eV (the refresh sets it), so the
 # sweep's end sets the number of cases. Faster packets leave sooner, so a case takes less time the
 # higher its energy: the sweep is sized from the four highest cases of a first guess, timed as the
-# task runs them (one worker, its default lanes), the faster of two timings, so that neither the
-# slower low cases nor a busy moment of the machine can make the sweep too short.
+# task runs them (one worker, its default lanes), the faster of two timings, so that the slower
+# low cases cannot make the sweep too short. A machine busy while the cases are timed (they have
+# been seen 1.8 times slower right after the sanitizer runs) makes the sweep shorter than planned;
+# the planned length leaves room for that.
+sweep_ms=240000
 slow_project() {
     local stop=$1
     sed -e 's/^space\t.*\r$/space\t\t\t1\t\t\t\t\t\tSpatial Resolution (Ang)\r/' \
@@ -102,10 +105,10 @@ probe_ms() {
     echo $((best > 0 ? best : 1))
 }
 slow_project 0.078
-guess=$((180000 / $(probe_ms 1 4) + 2))
+guess=$((sweep_ms / $(probe_ms 1 4) + 2))
 slow_project "$(sweep_end "$guess")"
 case_ms=$(probe_ms $((guess - 3)) "$guess")
-cases_wanted=$((180000 / case_ms + 2))
+cases_wanted=$((sweep_ms / case_ms + 2))
 [ "$cases_wanted" -ge "$guess" ] || cases_wanted=$guess
 slow_project "$(sweep_end "$cases_wanted")"
 slow_cases=$(case_count "$work/slow.prj")
