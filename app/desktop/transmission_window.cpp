@@ -101,10 +101,6 @@ TransmissionWindow* FindTransmissionWindow(QMdiArea& mdi) {
     return nullptr;
 }
 
-}  // namespace
-
-namespace {
-
 // The window's picture of `project`: its curves, or, when the engine refuses the structure, none
 // and the reason in the note.
 EngineStatus PictureOf(const Project& project, TransmissionPlot& plot) {
