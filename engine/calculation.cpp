@@ -171,7 +171,14 @@ StepHook CalculationStepHook(EngineContext& c) {
     };
 }
 
+CaseStartCheck caseStartCheckForTests;
+
 EngineStatus BeginOneCase(EngineContext& c, const std::vector<CaseValues>& cases, std::size_t k) {
+    if (caseStartCheckForTests) {
+        if (EngineStatus s = caseStartCheckForTests(cases[k], false); !s) {
+            return s;
+        }
+    }
     ApplyCaseValues(cases[k], c.run);
     c.run.caseIndex = ComputeCaseIndex(c.project, c.run);
     return BuildPotential(c.project, c.run);
@@ -208,6 +215,11 @@ EngineStatus RunOneCase(EngineContext& c, const std::vector<CaseValues>& cases, 
 }
 
 EngineStatus StartCaseAfresh(EngineContext& c, const CaseValues& values) {
+    if (caseStartCheckForTests) {
+        if (EngineStatus s = caseStartCheckForTests(values, true); !s) {
+            return s;
+        }
+    }
     RunState& run = c.run;
     ApplyCaseValues(values, run);
     run.step = 0;

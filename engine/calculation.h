@@ -109,6 +109,11 @@ EngineStatus BeginOneCase(EngineContext& context, const std::vector<CaseValues>&
                           std::size_t k);
 EngineStatus EndOneCase(EngineContext& context, const std::vector<CaseValues>& cases, std::size_t k,
                         const std::function<void()>& beforeFinish);
+// A refusal the tests place in a run: when set, asked with the values of each case as the case
+// starts, by StartCaseAfresh (`afresh` true) and by BeginOneCase (false); a refusal it returns is
+// the case's. Set it only while no calculation runs.
+using CaseStartCheck = std::function<EngineStatus(const CaseValues& values, bool afresh)>;
+extern CaseStartCheck caseStartCheckForTests;
 // Puts a context that holds the grid and the graphs into the state the worker leaves before the
 // case with `values` (its packets built, every graph cleared), so that cases can run separately,
 // side by side, with exactly the results of one calculation.

@@ -12,11 +12,6 @@ bool LockstepPossible(const Project& project) {
     return project.problem != 1;
 }
 
-bool SameLockstepGroup(const CaseValues& a, const CaseValues& b) {
-    return a.volt == b.volt && a.ep == b.ep && a.pulseCenter == b.pulseCenter &&
-           a.potentialIndex == b.potentialIndex && a.strengthIndex == b.strengthIndex;
-}
-
 namespace {
 
 // The arrays and values of a case that the factors and the couplings read.

@@ -22,9 +22,6 @@
 // potential, and so the factors, follow the packets at every step).
 bool LockstepPossible(const Project& project);
 
-// Whether two cases can share a group: every sweep value but the electron energy is the same.
-bool SameLockstepGroup(const CaseValues& a, const CaseValues& b);
-
 // The shared part of a group: the grid profile, the factors of the case and the couplings of the
 // current step, in a run state of its own.
 struct LockstepGroup {

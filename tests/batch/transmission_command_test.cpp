@@ -251,6 +251,7 @@ struct BadInput {
     const char* message;               // the line after "zelmora-cli: "
     bool localized = false;
     double biasStopV = 0;  // a bias sweep 0 : 0.001 : this when above 0
+    friend void PrintTo(const BadInput& c, std::ostream* out) { *out << c.name; }
 };
 
 class TransmissionRefuses : public ::testing::TestWithParam<BadInput> {};

@@ -93,6 +93,7 @@ struct ConservationCase {
     double dzAng;
     double volt;
     int potentialIndex;
+    friend void PrintTo(const ConservationCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class FluxConservation : public ::testing::TestWithParam<ConservationCase> {};
