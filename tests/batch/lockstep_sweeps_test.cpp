@@ -48,7 +48,12 @@ TEST_P(LockstepWithInnerSweep, WritesTheFilesOfOneLane) {
     ASSERT_EQ(alone.size(), 2u * (1 + 4 + 1)) << "a header, four cases and a summary per series";
     EXPECT_NE(alone.at("q1.zel"), alone.at("q2.zel")) << "the inner sweep changes the case";
     for (const char* lanes : {"2", "4"}) {
-        EXPECT_EQ(run(lanes), alone) << lanes << " lanes";
+        const auto files = run(lanes);
+        EXPECT_EQ(files.size(), alone.size()) << lanes << " lanes";
+        for (const auto& [name, bytes] : alone) {
+            EXPECT_TRUE(files.count(name) && files.at(name) == bytes)
+                << name << ", " << lanes << " lanes";
+        }
     }
 }
 
