@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/case_table.h"
 #include "engine/engine_status.h"
 #include "engine/observables.h"
 #include "engine/run_case.h"
