@@ -78,7 +78,8 @@ EngineStatus BuildFirstPotential(EngineContext& c) {
 EngineStatus CheckSeriesFolder(const EngineContext& c) {
     long long cases = 1;
     for (const int count : SweepCounts(c.project, c.run)) {
-        cases = count > 0 && cases > LLONG_MAX / count ? LLONG_MAX : cases * std::max(count, 1);
+        const long long n = std::max(count, 1);
+        cases = cases > LLONG_MAX / n ? LLONG_MAX : cases * n;
     }
     const auto refusal = ForeignSeriesFilesRefusal(c.documents, c.feed.seriesFolder, 1, cases);
     return refusal ? EngineStatus::refused(*refusal) : EngineStatus::success();
