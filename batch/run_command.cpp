@@ -12,6 +12,7 @@
 #include "batch/usable_cores.h"
 #include "batch/worker_memory.h"
 #include "graphs/series_file.h"
+#include "graphs/series_folder.h"
 #include "model/text_file.h"
 
 namespace fs = std::filesystem;
@@ -142,6 +143,17 @@ bool WriteEndGraphs(const std::string& folder, const Session& s, const CasePlan&
     return true;
 }
 
+// The lowest and highest number of the cases the run makes.
+std::pair<long long, long long> SelectedCaseRange(const CasePlan& plan) {
+    long long lowest = plan.numbers[plan.selected.front()];
+    long long highest = lowest;
+    for (const std::size_t k : plan.selected) {
+        lowest = std::min<long long>(lowest, plan.numbers[k]);
+        highest = std::max<long long>(highest, plan.numbers[k]);
+    }
+    return {lowest, highest};
+}
+
 enum class RunEnd { Done, Failed, Stopped };
 
 RunEnd Run(const CliRun& options, std::ostream& out, std::ostream& err, const StopCheck& stop,
@@ -177,6 +189,15 @@ RunEnd Run(const CliRun& options, std::ostream& out, std::ostream& err, const St
     CasePlan plan;
     if (!PlanCases(*first, options.firstCase, options.lastCase, plan, error)) {
         return RunEnd::Failed;
+    }
+    // Files that other series left in the folder are not written over.
+    {
+        const auto [lowest, highest] = SelectedCaseRange(plan);
+        if (const auto refusal =
+                ForeignSeriesFilesRefusal(first->documents, folder, lowest, highest)) {
+            error = *refusal;
+            return RunEnd::Failed;
+        }
     }
     plan.keepEndGraphs = options.saveGraphs;
     const int jobs = options.jobs > 0 ? options.jobs : UsableCores();

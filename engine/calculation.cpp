@@ -1,6 +1,8 @@
 #include "engine/calculation.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 
 #include "engine/case_table.h"
 #include "engine/grid.h"
@@ -8,6 +10,7 @@
 #include "engine/run_case.h"
 #include "engine/solver_storage.h"
 #include "graphs/graph_kind.h"
+#include "graphs/series_folder.h"
 #include "model/units.h"
 
 namespace {
@@ -69,6 +72,17 @@ EngineStatus BuildFirstPotential(EngineContext& c) {
     c.run.potentialIndex = 0;
     c.run.strengthIndex = 0;
     return BuildPotential(c.project, c.run);
+}
+
+// The series files of the run overwrite no file that another series left in their folder.
+EngineStatus CheckSeriesFolder(const EngineContext& c) {
+    long long cases = 1;
+    for (const int count : SweepCounts(c.project, c.run)) {
+        const long long n = std::max(count, 1);
+        cases = cases > LLONG_MAX / n ? LLONG_MAX : cases * n;
+    }
+    const auto refusal = ForeignSeriesFilesRefusal(c.documents, c.feed.seriesFolder, 1, cases);
+    return refusal ? EngineStatus::refused(*refusal) : EngineStatus::success();
 }
 
 }  // namespace
@@ -143,6 +157,9 @@ EngineStatus OnRun(EngineContext& c) {
         }
         if (status) {
             status = CheckCaseInput(c.project, run);
+        }
+        if (status) {
+            status = CheckSeriesFolder(c);
         }
         if (!status) {
             run.runPresses = 0;

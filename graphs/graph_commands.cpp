@@ -109,14 +109,15 @@ int OpenSeries(GraphCommandContext& context, std::atomic<int>& drawEnabled,
     if (!path) {
         return 0;
     }
-    // The picked header file names the series: its data files append 1, 2, ... to the name.
-    const std::string stem = FolderOfPath(*path) + GraphTitleFromPath(*path);
+    // The picked header file names the series: its data files append 1, 2, ... to the name,
+    // which may hold dots of its own ("barrier-0.01.zel", cases "barrier-0.011.zel", ...).
     const std::string name = withoutExtension(fileNameOf(*path));
+    const std::string stem = FolderOfPath(*path) + name;
     const int count = CountSeriesDataFiles(stem);
     if (count == 0) {
         // The graphs are closed already: say why nothing came in their place.
-        context.dialogs.message("No case of the series '" + GraphTitleFromPath(*path) +
-                                "' was found: there is no " + stem +
+        context.dialogs.message("No case of the series '" + name + "' was found: there is no " +
+                                stem +
                                 "1.zel. Pick the header file of a series (NAME.zel), whose "
                                 "cases are NAME1.zel, NAME2.zel, ...");
         return 0;

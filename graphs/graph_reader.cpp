@@ -312,7 +312,15 @@ void ReadGraphTexts(CZelDoc& doc, const std::string& title, const std::string& f
         return;
     }
     SetTitle(doc, title);
-    const std::string headerText = textOf(SeriesHeaderFileName(SeriesNameFromTitle(title)));
+    // The series is the longest name before a case number whose header file is there, so that
+    // a series named "bias2" (case 1 in "bias21.zel") is found.
+    constexpr std::string_view kExtension = ".zel";
+    const std::string stem = fileName.size() > kExtension.size() && fileName.ends_with(kExtension)
+                                 ? fileName.substr(0, fileName.size() - kExtension.size())
+                                 : title;
+    const std::string series = SeriesNameOfDataFile(
+        stem, [&textOf](const std::string& header) { return IsSeriesHeaderText(textOf(header)); });
+    const std::string headerText = textOf(SeriesHeaderFileName(series));
     WordStream header(headerText);
     std::string headerLabel;
     if (header.readWord() && header.readWord()) {
@@ -322,7 +330,7 @@ void ReadGraphTexts(CZelDoc& doc, const std::string& title, const std::string& f
     if (kind < 0) {
         return;
     }
-    const std::string dataText = textOf(title + ".zel");
-    WordStream data(dataText);
+    // The data are the chosen file's own.
+    WordStream data(text);
     loadGraph(doc, kind, header, data, run, messages);
 }

@@ -61,14 +61,19 @@ int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::
     return -1;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+// Writes every byte; false with errno set when the system refuses one.
+bool WriteAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0) {
+        if (n < 0) {
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
             return false;
         }
         done += static_cast<std::size_t>(n);
@@ -78,26 +83,45 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-bool writeTextFileAtomically(const std::string& path, std::string_view text) {
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& reason) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     fs::path temporary;
     const int fd = CreateTemporaryBeside(target, temporary);
     if (fd < 0) {
+        reason = std::strerror(errno);
         return false;
     }
-    const bool written = WriteAll(fd, toCrLf(text));
-    const bool closed = ::close(fd) == 0;
-    std::error_code error;
-    if (written && closed) {
-        fs::rename(temporary, target, error);
+    bool written = WriteAll(fd, bytes);
+    if (!written) {
+        reason = std::strerror(errno);
     }
-    if (!written || !closed || error) {
+    // A full disk can show only when the data reach it, at the latest on closing.
+    if (::close(fd) != 0 && written) {
+        reason = std::strerror(errno);
+        written = false;
+    }
+    std::error_code error;
+    if (written) {
+        // rename replaces a link at the target itself, never the file it points to.
+        fs::rename(temporary, target, error);
+        if (error) {
+            std::error_code ignored;
+            reason = fs::is_directory(target, ignored) ? "a folder of that name is in the way"
+                                                       : error.message();
+        }
+    }
+    if (!written || error) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
         return false;
     }
     return true;
+}
+
+bool writeTextFileAtomically(const std::string& path, std::string_view text) {
+    std::string reason;
+    return writeFileAtomically(path, toCrLf(text), reason);
 }
 
 bool isPlainFileName(std::string_view name) {

@@ -14,6 +14,11 @@ std::string toCrLf(std::string_view text);
 // Returns whether the file now holds the text.
 bool writeTextFileAtomically(const std::string& path, std::string_view text);
 
+// Writes `bytes` as they are, the same way: a temporary file in the target's folder, checked and
+// renamed over the target. A symbolic link at `path` is replaced, not followed. On failure the
+// old file is untouched, no temporary file is left and `reason` says why, as the system does.
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& reason);
+
 // Why the file `path` could not be written, as the system says it ("Permission denied", "the
 // folder does not exist", ...).
 std::string WriteFailureReason(const std::string& path);

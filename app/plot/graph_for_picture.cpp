@@ -67,9 +67,9 @@ bool ReadGraphForPicture(const std::string& path, GraphForPicture& graph, std::s
     double step = 0;
     int kind = HeaderKind(text, true, step);
     if (kind < 0) {
-        const std::string header =
-            FolderOfPath(path) +
-            SeriesHeaderFileName(SeriesNameFromTitle(GraphTitleFromPath(path)));
+        const std::string folder = FolderOfPath(path);
+        const std::string header = folder + SeriesHeaderFileName(SeriesNameOfDataFileIn(
+                                                folder, fs::path(path).stem().string()));
         if (std::filesystem::path(header).filename() == std::filesystem::path(path).filename()) {
             error = "not a graph file (no graph header on its first line)";
             return false;

@@ -1,16 +1,20 @@
 #include "app/plot/picture_files.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QString>
+
+#include <string_view>
 
 #include "app/canvas/qt_canvas.h"
 #include "app/plot/plot_dialogs.h"
+#include "model/text_file.h"
 #include "views/graph_drawing.h"
 #include "views/print_page.h"
 
@@ -21,17 +25,16 @@ constexpr double kSheetMarginInches = 0.25;
 constexpr int kPdfDotsPerInch = 600;
 constexpr int kSummaryDotsPerInch = 96;
 
-bool Commit(QSaveFile& file, const std::string& path, std::string& error) {
-    if (!file.commit()) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
-}
-
-bool Open(QSaveFile& file, const std::string& path, std::string& error) {
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = "cannot write " + path;
+// The picture is made in memory and then written as every file of the program is: through a
+// temporary file beside the target, checked and renamed over it, so a full disk or a failed
+// write leaves the previous picture as it was, and a link at the target is replaced, not
+// followed.
+bool WriteBytes(const QByteArray& bytes, const std::string& path, std::string& error) {
+    std::string reason;
+    if (!writeFileAtomically(
+            path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+            reason)) {
+        error = "cannot write " + path + ": " + reason;
         return false;
     }
     return true;
@@ -52,28 +55,25 @@ bool WritePng(int width, int height, const std::string& path, std::string& error
         QtCanvas canvas(painter, width, height);
         draw(canvas);
     }
-    QSaveFile file(QString::fromStdString(path));
-    if (!Open(file, path, error)) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        error = "cannot encode the picture for " + path;
         return false;
     }
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
-        error = "cannot write " + path;
-        return false;
-    }
-    return Commit(file, path, error);
+    return WriteBytes(bytes, path, error);
 }
 
 // A picture of width × height pixels as one PDF page at 96 pixels per inch.
 template <typename Draw>
 bool WritePicturePdf(int width, int height, const std::string& title, const std::string& path,
                      std::string& error, const Draw& draw) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!Open(file, path, error)) {
-        return false;
-    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(kSummaryDotsPerInch);
         const double pointsPerPixel = 72.0 / kSummaryDotsPerInch;
         pdf.setPageLayout(QPageLayout(
@@ -84,7 +84,7 @@ bool WritePicturePdf(int width, int height, const std::string& title, const std:
         QtCanvas canvas(painter, width, height);
         draw(canvas);
     }
-    return Commit(file, path, error);
+    return WriteBytes(bytes, path, error);
 }
 
 }  // namespace
@@ -103,12 +103,11 @@ bool WriteSummaryPng(const SummaryPlot& plot, int width, int height, const std::
 
 bool WriteGraphPdf(const GraphForPicture& graph, const std::string& caption,
                    const std::string& path, std::string& error) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!Open(file, path, error)) {
-        return false;
-    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(kPdfDotsPerInch);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                                       QMarginsF(kSheetMarginInches, kSheetMarginInches,
@@ -122,7 +121,7 @@ bool WriteGraphPdf(const GraphForPicture& graph, const std::string& caption,
         dialogs.caption = caption;
         RenderPrintPage(graph.doc(), graph.run, state, dialogs, canvas);
     }
-    return Commit(file, path, error);
+    return WriteBytes(bytes, path, error);
 }
 
 bool WriteSummaryPdf(const SummaryPlot& plot, int width, int height, const std::string& path,

@@ -5,6 +5,7 @@
 
 #include "app/plot/graph_for_picture.h"
 #include "app/plot/picture_files.h"
+#include "app/plot/picture_ranges.h"
 #include "app/plot/plot_options.h"
 #include "model/text_file.h"
 #include "views/summary_plot.h"
@@ -64,6 +65,9 @@ bool DrawCsvFile(const std::string& file, const CsvFile& csv,
         plot.title = TitleOf(file);
         plot.logY = options.logY;
         AttachLevels(plot, levels);
+        if (error = TransmissionPictureProblem(plot); !error.empty()) {
+            return false;
+        }
         return pdf ? WriteTransmissionPdf(plot, options.width, options.height, picture, error)
                    : WriteTransmissionPng(plot, options.width, options.height, picture, error);
     }
@@ -72,6 +76,9 @@ bool DrawCsvFile(const std::string& file, const CsvFile& csv,
         return false;
     }
     plot.title = TitleOf(file);
+    if (error = SummaryPictureProblem(plot); !error.empty()) {
+        return false;
+    }
     return pdf ? WriteSummaryPdf(plot, options.width, options.height, picture, error)
                : WriteSummaryPng(plot, options.width, options.height, picture, error);
 }
@@ -82,10 +89,21 @@ bool DrawGraphFile(const std::string& file, const PlotOptions& options, const st
     if (!ReadGraphForPicture(file, graph, error)) {
         return false;
     }
+    if (error = GraphPictureProblem(graph.doc()); !error.empty()) {
+        return false;
+    }
     const std::string caption = std::filesystem::path(file).filename().string();
     return options.format == PictureFormat::Pdf
                ? WriteGraphPdf(graph, caption, picture, error)
                : WriteGraphPng(graph, options.width, options.height, picture, error);
+}
+
+// The picture path as the system resolves it, so that two spellings of one file compare equal.
+std::string SamePictureKey(const std::string& picture) {
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(picture, ec);
+    return ec ? std::filesystem::absolute(picture, ec).lexically_normal().string()
+              : resolved.string();
 }
 
 }  // namespace
@@ -135,6 +153,7 @@ int PlotMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
             status = 1;
         }
     }
+    std::map<std::string, std::string> drawnPictures;  // picture -> the file drawn into it
     for (std::size_t k = 0; k < options->files.size(); ++k) {
         const std::string& file = options->files[k];
         const auto csv = csvFiles.find(k);
@@ -142,11 +161,21 @@ int PlotMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
             continue;  // drawn on the transmission curves, or refused above
         }
         const std::string picture = PicturePath(file, *options);
+        // Inputs of one name from different folders would draw into one picture.
+        const std::string key = SamePictureKey(picture);
+        if (const auto drawnFrom = drawnPictures.find(key); drawnFrom != drawnPictures.end()) {
+            err << "zelmora-plot: " << file << ": not drawn, its picture " << picture
+                << " is already that of " << drawnFrom->second
+                << " (draw them into different --out folders)\n";
+            status = 1;
+            continue;
+        }
         std::string why;
         const bool drawn = csv != csvFiles.end()
                                ? DrawCsvFile(file, csv->second, levels, *options, picture, why)
                                : DrawGraphFile(file, *options, picture, why);
         if (drawn) {
+            drawnPictures.emplace(key, file);
             out << picture << "\n";
         } else {
             err << "zelmora-plot: " << file << ": " << why << "\n";

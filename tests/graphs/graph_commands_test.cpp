@@ -167,9 +167,9 @@ TEST_F(GraphCommandsTest, SeriesNameWhoseFilesMeetAnOpenGraphsIsRefused) {
     EXPECT_EQ(current.m_szTag, "");
     EXPECT_EQ(current.m_nKind, kGraphCurrent);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0], SeriesCollisionMessage("q1", "q", "Q", "q1.zel"));
-    EXPECT_NE(dialogs.messages[0].find("'q1'"), std::string::npos);
-    EXPECT_NE(dialogs.messages[0].find("'q'"), std::string::npos);
+    EXPECT_EQ(dialogs.messages[0],
+              "The series name 'q1' would write q1.zel, which the series 'q' of the graph \"Q\" "
+              "writes as well. The graph is made without a series name.");
 
     // A name that meets nothing open is kept; a density graph's tag is no series name.
     dialogs.replies.push_back(enter(DensityGraphValues{0, 400, "W", 3}));
