@@ -9,6 +9,7 @@
 
 #include "app/desktop/help_window.h"
 #include "app/desktop/main_frame.h"
+#include "app/desktop/print_preview_keys.h"
 #include "app/desktop/view_bridge.h"
 #include "app/desktop/zel_app.h"
 #include "engine/graph_feed.h"
@@ -133,6 +134,7 @@ void OnPrintGraph(CZelApp& app) {
     // page through the printer dialog.
     BeginPrintPreview(app.print);
     QPrintPreviewDialog preview(&app.printer(), &app.mainFrame());
+    ReachPreviewButtonsByKeyboard(preview);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&app, doc](QPrinter* printer) {
                          QPainter painter(printer);
