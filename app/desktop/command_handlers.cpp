@@ -272,6 +272,10 @@ void OnEntireStructure(CZelApp& app) {
     RefreshShowingRefusal(app);
 }
 
+void OnNextWindow(CZelApp& app) {
+    app.mainFrame().mdiArea()->activateNextSubWindow();
+}
+
 void OnCascade(CZelApp& app) {
     app.mainFrame().mdiArea()->cascadeSubWindows();
 }

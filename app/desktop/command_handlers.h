@@ -55,6 +55,7 @@ void OnToggleStatusBar(CZelApp& app);
 void OnViewElectron1(CZelApp& app);
 void OnViewElectron2(CZelApp& app);
 void OnEntireStructure(CZelApp& app);
+void OnNextWindow(CZelApp& app);
 void OnCascade(CZelApp& app);
 void OnTile(CZelApp& app);
 void OnHelpContents(CZelApp& app);
