@@ -227,6 +227,14 @@ EngineStatus CheckStructure(const Project& p) {
     return EngineStatus::success();
 }
 
+EngineStatus CheckGrid(const Project& project) {
+    if (EngineStatus s = CheckStructure(project); !s) {
+        return s;
+    }
+    GridPlan g;
+    return planGrid(project, g);
+}
+
 EngineStatus BuildGrid(const Project& project, RunState& run) {
     if (EngineStatus s = CheckStructure(project); !s) {
         return s;

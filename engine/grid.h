@@ -45,6 +45,10 @@ EngineStatus CheckStructure(const Project& project);
 // (The sixteen coupling tables are allocated by the propagation, not here.)
 EngineStatus BuildGrid(const Project& project, RunState& run);
 
+// Whether BuildGrid would accept `project`, with the same message when it would not; builds and
+// writes nothing (a setup command asks before it changes anything).
+EngineStatus CheckGrid(const Project& project);
+
 // BuildPotential for the case given by RunState.volt, RunState.potentialIndex and
 // RunState.strengthIndex: V(i) at every point (J), the mass (kg) and strength of every transport
 // point, Project.boundaryMass = mass of region 1 × me, and RunState.effPotential = V.

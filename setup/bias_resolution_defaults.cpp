@@ -1,5 +1,6 @@
 #include "setup/bias_resolution_defaults.h"
 
+#include "engine/grid.h"
 #include "model/units.h"
 
 void SetAppliedVoltage(SetupContext& context) {
@@ -40,6 +41,15 @@ void SetResolution(SetupContext& context) {
         context.dialogs.message("The Resolutions must be positive");
         p.dz = dzBefore;
         p.dt = dtBefore;
+    } else if (p.dz != dzBefore && p.hasStructure()) {
+        // A spatial step the structure's grid cannot be built on is refused before anything is
+        // closed: the project, its graphs and the grid stay as they were.
+        if (const EngineStatus grid = CheckGrid(p); !grid) {
+            context.dialogs.message(grid.message);
+            p.dz = dzBefore;
+            p.dt = dtBefore;
+            return;
+        }
     }
     // The open graphs were computed on the old grid.
     runCloseAllGraphs(context);

@@ -8,6 +8,8 @@ void SetAppliedVoltage(SetupContext& context);
 
 // "&Resolution...": the spatial and temporal steps (dialog 137). A step that is not positive
 // shows "The Resolutions must be positive" and restores both. Closes every graph, then refreshes.
+// A spatial step on which the structure's grid cannot be built is refused with the engine's
+// reason and restores both, closing nothing and refreshing nothing.
 void SetResolution(SetupContext& context);
 
 // "&Default Settings...": the Defaults for new structures and the spectra option (dialog 164).

@@ -27,6 +27,10 @@ std::string ProjectCaption(const Project& project) {
     if (project.title == kUntitled) {
         return kUntitled;
     }
+    // No colon without a note to follow it.
+    if (project.note.empty()) {
+        return cutToTextLimit(project.title);
+    }
     return cutToTextLimit(project.title + ": " + project.note);
 }
 

@@ -23,7 +23,8 @@ struct ProjectCommandState {
     std::string caption;     // the main window's caption, at most 99 characters
 };
 
-// "title: note", or the title alone when it is "Untitled"; cut to 99 characters.
+// "title: note", or the title alone when it is "Untitled" or the note is empty; cut to 99
+// characters.
 std::string ProjectCaption(const Project& project);
 
 // The title of a project named on the command line: the text between the last folder separator
@@ -43,4 +44,3 @@ void SaveProject(Project& project, ProjectDialogs& dialogs, ProjectCommandState&
 // The main window is closing: asks to save when a structure exists. Returns whether the window
 // may close (false when the question was answered Cancel).
 bool CloseMainWindow(Project& project, ProjectDialogs& dialogs, ProjectCommandState& state);
-

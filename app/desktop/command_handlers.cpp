@@ -9,6 +9,8 @@
 
 #include "app/desktop/help_window.h"
 #include "app/desktop/main_frame.h"
+#include "app/desktop/print_preview_keys.h"
+#include "app/desktop/transmission_window.h"
 #include "app/desktop/view_bridge.h"
 #include "app/desktop/zel_app.h"
 #include "engine/graph_feed.h"
@@ -55,6 +57,22 @@ template <void (*Command)(SetupContext&)>
 void Setup(CZelApp& app) {
     SetupContext context = app.setupContext();
     Command(context);
+}
+
+// The graph Save Graph and Print Graph act on: the active graph window's, else the latest one's.
+// When the Transmission window is in front, or no graph window is open, the user is told so and
+// there is none.
+CZelDoc* GraphToActOn(CZelApp& app, const char* transmissionInFront, const char* noGraph) {
+    if (dynamic_cast<TransmissionWindow*>(app.mainFrame().mdiArea()->currentSubWindow()) !=
+        nullptr) {
+        app.ports().graph->message(transmissionInFront);
+        return nullptr;
+    }
+    CZelDoc* doc = app.mainFrame().activeDocument();
+    if (doc == nullptr) {
+        app.ports().graph->message(noGraph);
+    }
+    return doc;
 }
 
 void RefreshShowingRefusal(CZelApp& app) {
@@ -117,7 +135,7 @@ void OnCloseAllGraphs(CZelApp& app) {
 }
 
 void OnSaveGraph(CZelApp& app) {
-    if (CZelDoc* doc = app.mainFrame().activeDocument()) {
+    if (CZelDoc* doc = GraphToActOn(app, kTransmissionNotSaved, kNoGraphToSave)) {
         WorkerHoldGuard held(app.run.gate);
         SaveGraph(*doc, MakeGraphRunInfo(app.project, app.run), app.engine().feed.seriesFolder,
                   *app.ports().graph);
@@ -125,7 +143,7 @@ void OnSaveGraph(CZelApp& app) {
 }
 
 void OnPrintGraph(CZelApp& app) {
-    CZelDoc* doc = app.mainFrame().activeDocument();
+    CZelDoc* doc = GraphToActOn(app, kTransmissionNotPrinted, kNoGraphToPrint);
     if (doc == nullptr) {
         return;
     }
@@ -133,6 +151,7 @@ void OnPrintGraph(CZelApp& app) {
     // page through the printer dialog.
     BeginPrintPreview(app.print);
     QPrintPreviewDialog preview(&app.printer(), &app.mainFrame());
+    ReachPreviewButtonsByKeyboard(preview);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&app, doc](QPrinter* printer) {
                          QPainter painter(printer);
@@ -268,6 +287,10 @@ void OnViewElectron2(CZelApp& app) {
 
 void OnEntireStructure(CZelApp& app) {
     RefreshShowingRefusal(app);
+}
+
+void OnNextWindow(CZelApp& app) {
+    app.mainFrame().mdiArea()->activateNextSubWindow();
 }
 
 void OnCascade(CZelApp& app) {

@@ -5,6 +5,16 @@
 
 class CZelApp;
 
+// Save Graph and Print Graph with no graph to act on.
+inline constexpr const char* kTransmissionNotSaved =
+    "The Transmission window is not a graph and is not saved; bring a graph window to the front "
+    "to save it.";
+inline constexpr const char* kTransmissionNotPrinted =
+    "The Transmission window is not a graph and is not printed; bring a graph window to the front "
+    "to print it.";
+inline constexpr const char* kNoGraphToSave = "There is no graph window to save.";
+inline constexpr const char* kNoGraphToPrint = "There is no graph window to print.";
+
 void OnOpenProject(CZelApp& app);
 void OnSaveProject(CZelApp& app);
 void OnOpenSeries(CZelApp& app);
@@ -55,6 +65,7 @@ void OnToggleStatusBar(CZelApp& app);
 void OnViewElectron1(CZelApp& app);
 void OnViewElectron2(CZelApp& app);
 void OnEntireStructure(CZelApp& app);
+void OnNextWindow(CZelApp& app);
 void OnCascade(CZelApp& app);
 void OnTile(CZelApp& app);
 void OnHelpContents(CZelApp& app);

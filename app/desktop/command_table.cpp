@@ -108,6 +108,8 @@ const std::vector<CommandRow>& CommandTable() {
         {kIdTransmission, "T&ransmission",
          "View the stationary transmission of the current Quantum Structure", "", WhenStructure,
          OnTransmission},
+        {kIdNextWindow, "Ne&xt Window", "Activate the next window", "Next Window", AlwaysEnabled,
+         OnNextWindow},
         {kIdCascade, "&Cascade", "Arrange windows so they overlap", "Cascade Windows",
          AlwaysEnabled, OnCascade},
         {kIdTile, "&Tile", "Arrange windows as non-overlapping tiles", "Tile Windows",

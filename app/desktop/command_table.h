@@ -66,6 +66,7 @@ enum CommandId : int {
     kIdViewElectron2 = 32818,
     kIdEntireStructure = 32793,
     kIdTransmission = 32870,
+    kIdNextWindow = 32871,
     kIdCascade = 57650,
     kIdTile = 57651,
     kIdHelpContents = 32849,

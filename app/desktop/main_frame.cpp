@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -21,9 +22,14 @@ namespace {
 // How often the toolbar's enabled states follow the run state while nothing else asks.
 constexpr int kIdleUpdateMs = 200;
 
-void AddEntries(QMenu& menu, const std::vector<MenuEntry>& entries, const CMainFrame& frame) {
+// Marks the items of the window list, which go and come each time the menu opens.
+constexpr const char* kWindowListItem = "windowListItem";
+
+void AddEntries(QMenu& menu, const std::vector<MenuEntry>& entries, CMainFrame& frame) {
     for (const MenuEntry& entry : entries) {
-        if (entry.title != nullptr) {
+        if (entry.windowList) {
+            frame.addWindowList(menu);
+        } else if (entry.title != nullptr) {
             AddEntries(*menu.addMenu(entry.title), entry.items, frame);
         } else if (entry.id == kSeparator) {
             menu.addSeparator();
@@ -67,6 +73,11 @@ void CMainFrame::makeActions() {
     for (const int id : {kIdRun, kIdViewElectron1, kIdViewElectron2, kIdToolbar, kIdStatusBar}) {
         actions_[id]->setCheckable(true);
     }
+    // The one key of our own, as multiple-document programs have it; the action belongs to the
+    // window too, so the key works whichever menu the bar shows.
+    QAction* next = actions_.at(kIdNextWindow);
+    next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6));
+    addAction(next);
 }
 
 void CMainFrame::makeToolBar() {
@@ -181,6 +192,42 @@ CZelDoc* CMainFrame::activeDocument() const {
 void CMainFrame::repaintViews() {
     for (const auto& [doc, frame] : windows_) {
         frame->view().update();
+    }
+}
+
+void CMainFrame::addWindowList(QMenu& menu) {
+    QAction* separator = menu.addSeparator();
+    connect(&menu, &QMenu::aboutToShow, this,
+            [this, &menu, separator] { listWindows(menu, separator); });
+}
+
+void CMainFrame::listWindows(QMenu& menu, QAction* separator) {
+    for (QAction* old : menu.actions()) {
+        if (old->property(kWindowListItem).toBool()) {
+            menu.removeAction(old);
+            old->deleteLater();
+        }
+    }
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList(QMdiArea::CreationOrder);
+    separator->setVisible(!windows.isEmpty());
+    int number = 0;
+    for (QMdiSubWindow* window : windows) {
+        ++number;
+        QString title = window->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        // The first nine are chosen by their digit.
+        const QString text = number <= 9 ? QStringLiteral("&%1 %2").arg(number).arg(title)
+                                         : QStringLiteral("%1 %2").arg(number).arg(title);
+        QAction* item = menu.addAction(text);
+        item->setProperty(kWindowListItem, true);
+        item->setCheckable(true);
+        item->setChecked(window == mdi_->currentSubWindow());
+        const QPointer<QMdiSubWindow> target(window);
+        connect(item, &QAction::triggered, this, [this, target] {
+            if (target != nullptr) {
+                mdi_->setActiveSubWindow(target);
+            }
+        });
     }
 }
 

@@ -13,6 +13,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QMdiArea;
 class QToolBar;
 class CChildFrame;
@@ -46,6 +47,9 @@ class CMainFrame : public QMainWindow, public StatusTextSink {
     CZelDoc* activeDocument() const;
     // Asks every graph view to repaint (coalesced by Qt).
     void repaintViews();
+    // Puts the list of the open windows at the end of `menu`, brought up to date whenever the
+    // menu opens.
+    void addWindowList(QMenu& menu);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -55,6 +59,7 @@ class CMainFrame : public QMainWindow, public StatusTextSink {
     void makeToolBar();
     void showMenu(int menu);
     void chooseMenu();
+    void listWindows(QMenu& menu, QAction* separator);
 
     CZelApp& app_;
     std::map<int, QAction*> actions_;

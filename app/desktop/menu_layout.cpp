@@ -16,6 +16,10 @@ MenuEntry Submenu(const char* title, std::vector<MenuEntry> items) {
     return MenuEntry{kSeparator, title, std::move(items)};
 }
 
+MenuEntry WindowList() {
+    return MenuEntry{kSeparator, nullptr, {}, true};
+}
+
 MenuEntry FourItems(const char* title, int first) {
     return Submenu(title, {Item(first), Item(first + 1), Item(first + 2), Item(first + 3)});
 }
@@ -44,7 +48,8 @@ const std::vector<MenuEntry>& MainMenu128() {
         Submenu("&File", {Item(kIdOpenProject), Item(kIdOpenSeries), Separator(), Item(kIdExit)}),
         SettingMenu(),
         Submenu("&View", {Item(kIdToolbar), Item(kIdStatusBar)}),
-        Submenu("&Window", {Item(kIdEntireStructure), Item(kIdTransmission)}),
+        Submenu("&Window", {Item(kIdEntireStructure), Item(kIdTransmission), Item(kIdNextWindow),
+                            WindowList()}),
         Submenu("&Help", {Item(kIdHelpContents), Separator(), Item(kIdAbout)}),
     };
     return menu;
@@ -61,7 +66,8 @@ const std::vector<MenuEntry>& GraphWindowMenu129() {
         Submenu("&Operation", {Item(kIdRun), Item(kIdQuit)}),
         Submenu("&View", {Item(kIdToolbar), Item(kIdStatusBar), Separator(), Item(kIdViewElectron1),
                           Item(kIdViewElectron2)}),
-        Submenu("&Window", {Item(kIdCascade), Item(kIdTile), Separator(), Item(kIdTransmission)}),
+        Submenu("&Window", {Item(kIdCascade), Item(kIdTile), Separator(), Item(kIdTransmission),
+                            Item(kIdNextWindow), WindowList()}),
         Submenu("&Help",
                 {Item(kIdHelpContents), Item(kIdProjectInformation), Separator(), Item(kIdAbout)}),
     };

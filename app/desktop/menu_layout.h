@@ -7,11 +7,15 @@
 
 inline constexpr int kSeparator = 0;
 
-// A command (id > 0), a separator (kSeparator) or a submenu (title with its items).
+// A command (id > 0), a separator (kSeparator), a submenu (title with its items) or the list of
+// the open windows.
 struct MenuEntry {
     int id = kSeparator;
     const char* title = nullptr;  // submenus only
     std::vector<MenuEntry> items;
+    // The open windows, one item each ("&1 Entire Structure", ...) after a separator, the active
+    // one checked; filled whenever the menu opens.
+    bool windowList = false;
 };
 
 // The top-level menus of a menu bar: each a submenu entry.

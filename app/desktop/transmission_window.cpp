@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 
 #include "app/canvas/qt_canvas.h"
 #include "app/desktop/main_frame.h"
@@ -92,6 +93,31 @@ Project CurrentProject(CZelApp& app) {
     return app.project;
 }
 
+// The project file text the window tells a change by. The writer lays out `regionCount` rows of
+// the region and strength tables; Clear Structure removes the tables and keeps the count, so a
+// project whose tables disagree with its count is written as one without rows (the picture of
+// such a project is empty and names the reason anyway).
+std::string ComputedFromText(const Project& project) {
+    const auto rows = static_cast<std::size_t>(std::max(project.regionCount, 0)) + 1;
+    const bool regionsAgree = project.regionCount <= 0 ||
+                              (project.regions.size() == rows && project.strengths.size() == rows);
+    const bool linearAgrees =
+        !project.hasLinear() ||
+        (project.linearRows >= 0 &&
+         project.linear.size() == static_cast<std::size_t>(project.linearRows) + 1);
+    if (regionsAgree && linearAgrees) {
+        return projectFileText(project);
+    }
+    Project written = project;
+    if (!regionsAgree) {
+        written.regionCount = 0;
+    }
+    if (!linearAgrees) {
+        written.linear.clear();
+    }
+    return projectFileText(written);
+}
+
 TransmissionWindow* FindTransmissionWindow(QMdiArea& mdi) {
     for (QMdiSubWindow* sub : mdi.subWindowList()) {
         if (auto* found = dynamic_cast<TransmissionWindow*>(sub)) {
@@ -134,7 +160,7 @@ void OnTransmission(CZelApp& app) {
         window->resize(560, 400);
     }
     window->setPlot(std::move(plot));
-    window->computedFrom = projectFileText(project);
+    window->computedFrom = ComputedFromText(project);
     window->show();
     mdi.setActiveSubWindow(window);
 }
@@ -145,7 +171,7 @@ void RefreshTransmissionWindow(CZelApp& app) {
         return;
     }
     const Project project = CurrentProject(app);
-    std::string text = projectFileText(project);
+    std::string text = ComputedFromText(project);
     if (text == window->computedFrom) {
         return;
     }

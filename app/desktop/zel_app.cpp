@@ -81,6 +81,9 @@ void CZelApp::runCommand(int id) {
     }
     row->handler(*this);
     if (frame_ != nullptr) {
+        // A command may have set any document anew (the refresh after Open Project or a setup
+        // command fills or clears every graph): every graph window paints itself whole.
+        frame_->repaintViews();
         RefreshTransmissionWindow(*this);
         frame_->setWindowTitle(QString::fromStdString(projectState.caption));
         frame_->updateCommands();

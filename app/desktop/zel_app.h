@@ -36,7 +36,8 @@ class CZelApp : public DocumentListener {
     // program cannot start.
     bool InitInstance(const std::string& commandLine);
 
-    // Runs the handler of a command of the table, then brings caption and commands up to date.
+    // Runs the handler of a command of the table, then repaints the graph windows and brings the
+    // Transmission window, caption and commands up to date.
     void runCommand(int id);
 
     // The main window is closing: the save question; true when it may close, having ended the

@@ -137,6 +137,11 @@ QLabel* makeLabel(DialogForm& form, const char* text, QWidget* buddy) {
     const QString plain = QString::fromUtf8(text);
     auto* label = new QLabel(buddy != nullptr ? withMnemonic(form, plain) : plain);
     if (buddy != nullptr) {
+        // A label's mnemonic focuses its buddy only when the buddy takes the focus itself: a
+        // field's box hands the focus on to its edit, so the edit is the buddy.
+        while (buddy->focusProxy() != nullptr) {
+            buddy = buddy->focusProxy();
+        }
         label->setBuddy(buddy);
     } else {
         label->setTextFormat(Qt::PlainText);

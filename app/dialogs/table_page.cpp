@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <cstring>
 
@@ -12,6 +13,16 @@ namespace {
 bool sameGroup(const PageColumn& a, const PageColumn& b) {
     return a.groupHead != nullptr && b.groupHead != nullptr &&
            std::strcmp(a.groupHead, b.groupHead) == 0;
+}
+
+// A label that stands beside a row's fields for orientation: as high as a field's line, its text
+// in the middle, so that it stays beside the line when a refused field's prompt makes the row
+// taller.
+QLabel* besideFields(const QString& text) {
+    QLabel* label = makePlainLabel(text);
+    label->setFixedHeight(QLineEdit().sizeHint().height());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
 }
 
 }  // namespace
@@ -36,12 +47,13 @@ void addPageTable(DialogForm& form, const std::vector<PageColumn>& columns,
     std::vector<QWidget*> firstRow(columns.size(), nullptr);
     for (std::size_t r = 0; r < rowNumbers.size(); ++r) {
         const int line = kHeadRows + static_cast<int>(r);
-        grid->addWidget(makePlainLabel(QString::number(rowNumbers[r])), line, 0, Qt::AlignCenter);
+        grid->addWidget(besideFields(QString::number(rowNumbers[r])), line, 0,
+                        Qt::AlignTop | Qt::AlignHCenter);
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const double value = r < values.size() && c < values[r].size() ? values[r][c] : 0;
             QWidget* cell = nullptr;
             if (columns[c].field == nullptr) {
-                cell = makePlainLabel(QString::fromStdString(formatRealForDialog(value)));
+                cell = besideFields(QString::fromStdString(formatRealForDialog(value)));
             } else {
                 cell = makeRealField(form, pageFieldName(columns[c].field, r), value);
             }

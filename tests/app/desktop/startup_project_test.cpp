@@ -141,7 +141,7 @@ TEST(DesktopProject, AFileThatIsThereButCannotBeReadIsToldAndChangesNothing) {
     d.start(truncated);
     ASSERT_EQ(d.project.messages.size(), 1u);
     EXPECT_NE(d.project.messages[0].find("malformed or incomplete"), std::string::npos);
-    EXPECT_EQ(d.caption(), "cut: ");  // the title as for any file named, the empty note
+    EXPECT_EQ(d.caption(), "cut");  // the title as for any file named; no note, no colon
     EXPECT_FALSE(d.app->project.hasStructure());
 }
 

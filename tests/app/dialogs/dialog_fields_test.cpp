@@ -323,3 +323,74 @@ TEST(NumberEntry, AcceptsDecimalNumbersOnly) {
         EXPECT_EQ(parseIntegerEntry(c.text), c.integer);
     }
 }
+
+// Alt + the underlined letter of a label or a group title moves the focus into its field; a
+// letter two controls share reaches each at one of two presses.
+TEST(DialogFields, EveryMnemonicOfALabelOrGroupMovesTheFocusToItsField) {
+    QtDialogs dialogs(nullptr);
+    for (const DialogCase& c : everyDialog()) {
+        SCOPED_TRACE(c.caption);
+        KeyboardDriver keys;
+        keys.then([](QWidget& w) {
+            std::vector<std::pair<QString, QWidget*>> targets;  // the mnemonic's text, its field
+            for (QLabel* label : w.findChildren<QLabel*>()) {
+                if (!mnemonicOf(label->text()).isNull()) {
+                    targets.emplace_back(label->text(), label->buddy());
+                }
+            }
+            for (QGroupBox* group : w.findChildren<QGroupBox*>()) {
+                if (!mnemonicOf(group->title()).isNull()) {
+                    targets.emplace_back(group->title(), group);
+                }
+            }
+            for (const auto& [text, field] : targets) {
+                SCOPED_TRACE(text.toStdString());
+                ASSERT_NE(field, nullptr) << "a mnemonic that leads nowhere";
+                const auto inField = [&w, field = field] {
+                    QWidget* focus = w.focusWidget();
+                    return focus != nullptr && (focus == field || field->isAncestorOf(focus));
+                };
+                // Start from a control elsewhere: the dialog's OK button.
+                for (QAbstractButton* button : w.findChildren<QAbstractButton*>()) {
+                    if (button->text() == QStringLiteral("OK") || button->text() == "&OK") {
+                        button->setFocus();
+                    }
+                }
+                for (int press = 0; press < 2 && !inField(); ++press) {
+                    QTest::keyClick(w.focusWidget() != nullptr ? w.focusWidget() : &w,
+                                    mnemonicOf(text).toLatin1(), Qt::AltModifier);
+                }
+                EXPECT_TRUE(inField())
+                    << "focus on "
+                    << (w.focusWidget() != nullptr ? w.focusWidget()->objectName().toStdString()
+                                                   : std::string("nothing"));
+            }
+            pressEscape(w);
+        });
+        c.open(dialogs);
+    }
+}
+
+// New Charge Graph: Alt+D 9 Alt+T 8 gives the display time 9 fs and the end 8 Å, the start as
+// it was.
+TEST(DialogFields, DigitsTypedAfterAMnemonicGoIntoItsField) {
+    QtDialogs dialogs(nullptr);
+    KeyboardDriver keys;
+    keys.then([](QWidget& w) {
+        for (const char* keys : {"d9", "t8"}) {
+            QTest::keyClick(w.focusWidget() != nullptr ? w.focusWidget() : &w, keys[0],
+                            Qt::AltModifier);
+            QTest::keyClick(w.focusWidget() != nullptr ? w.focusWidget() : &w, keys[1]);
+        }
+        pressEnter(w);
+    });
+    RegionGraphValues shown;
+    shown.fromAng = 11550;
+    shown.toAng = 20000;
+    shown.spanFs = 2000;
+    const std::optional<RegionGraphValues> entered = dialogs.newRegionGraph(shown);
+    ASSERT_TRUE(entered.has_value());
+    EXPECT_EQ(entered->fromAng, 11550);
+    EXPECT_EQ(entered->toAng, 8);
+    EXPECT_EQ(entered->spanFs, 9);
+}
