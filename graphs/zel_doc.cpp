@@ -14,20 +14,8 @@ void SetTitle(CZelDoc& doc, std::string_view title) {
 
 void SetStartValues(CZelDoc& doc) {
     std::lock_guard lock(doc.m_mutex);
-    doc.m_nKind = kRequestEntireStructure;
-    doc.m_nCount = 1;
-    doc.m_nShownTime = 1;
-    doc.m_nSpectrum = 0;
-    doc.m_nSpatialMultiple = 0;
-    doc.m_nComponent = 3;
-    doc.m_dFrom = 0;
-    doc.m_dTo = 100.0;
-    doc.m_dSpan = 1.0;
-    doc.m_szTag.clear();
-    doc.m_szTitle = "TITLE";
-    doc.m_pSeries = {};
-    doc.m_pDensity = {};
-    doc.m_pPotential = {};
+    // Moving a fresh value in also releases the arrays' storage.
+    static_cast<GraphContents&>(doc) = GraphContents{};
 }
 
 GridRange DensityGridRange(double fromAng, double toAng, double dz) {

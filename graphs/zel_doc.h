@@ -18,8 +18,9 @@
 inline constexpr std::size_t kTagCapacity = 99;
 inline constexpr std::size_t kTitleCapacity = 103;
 
-class CZelDoc {
-  public:
+// What a graph document holds: its parameters and arrays, a plain value, so that a copy of a
+// document (the view's snapshot) is one assignment.
+struct GraphContents {
     int m_nKind = kRequestEntireStructure;  // graph kind, kRequestEntireStructure while none
     // Kinds 1, 2, 4: start time of the graph, fs. Kind 3: number of energy intervals n.
     int m_nCount = 1;
@@ -40,6 +41,11 @@ class CZelDoc {
     std::vector<double> m_pPotential;  // kind 0: potential at the same points, J
     std::string m_szTitle = "TITLE";   // graph title, also the window title
 
+    bool operator==(const GraphContents&) const = default;
+};
+
+class CZelDoc : public GraphContents {
+  public:
     // Guards the arrays and the fields the calculation changes after creation (m_dTo, m_nCount).
     // The worker writes under it; the writer and the views read under it. Not recursive.
     mutable std::mutex m_mutex;
