@@ -8,6 +8,7 @@
 #include "engine/run_case.h"
 #include "engine/solver_storage.h"
 #include "graphs/graph_kind.h"
+#include "model/file_values.h"
 #include "model/units.h"
 
 namespace {
@@ -333,6 +334,9 @@ EngineStatus RefreshEntireStructure(EngineContext& c) {
     if (!p.hasStructure() || p.regionCount < 3) {
         return EngineStatus::success();
     }
+    // The session holds what its project file will carry, so that a saved project runs exactly
+    // as the session does; the defaults below are then filled alike in both.
+    RoundToFileValues(p);
     if (EngineStatus s = BuildFirstPotential(c); !s) {
         return s;
     }

@@ -118,7 +118,8 @@ EngineStatus StartCaseAfresh(EngineContext& context, const CaseValues& values);
 // prepared for it. Nothing when no graph is open.
 EngineStatus FinishCase(EngineContext& context, double nextEnergy);
 
-// Rebuilds the grid and the first case after a change of the setup, fills the defaults, replaces
+// Rounds the settings to the values the project file gives back (RoundToFileValues), then
+// rebuilds the grid and the first case after a change of the setup, fills the defaults, replaces
 // the "Entire Structure" graph and builds the first packets. Does nothing without a usable
 // structure; refused when the engine cannot use it.
 EngineStatus RefreshEntireStructure(EngineContext& context);
