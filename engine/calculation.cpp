@@ -4,6 +4,7 @@
 
 #include "engine/case_table.h"
 #include "engine/grid.h"
+#include "engine/packet_band.h"
 #include "engine/packets.h"
 #include "engine/run_case.h"
 #include "engine/solver_storage.h"
@@ -144,6 +145,9 @@ EngineStatus OnRun(EngineContext& c) {
         }
         if (status) {
             status = CheckCaseInput(c.project, run);
+        }
+        if (status) {
+            status = CheckPacketEnergies(c.project, run);
         }
         if (!status) {
             run.runPresses = 0;

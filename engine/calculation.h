@@ -72,7 +72,8 @@ struct EngineContext {
 GraphCommandContext GraphCommands(EngineContext& context);
 
 // "&Run": the first press builds the first case and starts the worker; then presses pause and
-// resume it. Refused (and nothing started) when the structure or the first packet is unusable.
+// resume it. Refused (and nothing started) when the structure or the first packet is unusable,
+// or when a case's packet energy lies outside its lead's band (CheckPacketEnergies).
 EngineStatus OnRun(EngineContext& context);
 // Whether a menu command is offered and whether it shows its check mark.
 struct CommandState {
