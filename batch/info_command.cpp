@@ -1,6 +1,7 @@
 #include "batch/info_command.h"
 
 #include "batch/session.h"
+#include "engine/packet_band.h"
 #include "engine/project_report.h"
 
 int InfoCommand(const CliInfo& options, std::ostream& out, std::ostream& err) {
@@ -17,6 +18,9 @@ int InfoCommand(const CliInfo& options, std::ostream& out, std::ostream& err) {
     }
     for (const std::string& line : ProjectReportLines(session.project, session.run)) {
         out << line << "\n";
+    }
+    if (EngineStatus status = CheckPacketEnergies(session.project, session.run); !status) {
+        err << "zelmora-cli: note: run refuses this project: " << status.message << "\n";
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "batch/summary.h"
 #include "batch/usable_cores.h"
 #include "batch/worker_memory.h"
+#include "engine/packet_band.h"
 #include "graphs/series_file.h"
 #include "graphs/series_folder.h"
 #include "model/text_file.h"
@@ -164,9 +165,6 @@ RunEnd Run(const CliRun& options, std::ostream& out, std::ostream& err, const St
     }
     const std::string folder =
         options.outDir.empty() ? DefaultResultsFolder(options.project) : options.outDir;
-    if (!PrepareFolder(folder, error)) {
-        return RunEnd::Failed;
-    }
     PadAllocatorForWorkers();
     const auto open = [&](std::string& why) -> std::unique_ptr<Session> {
         auto session = std::make_unique<Session>(source, folder);
@@ -181,6 +179,14 @@ RunEnd Run(const CliRun& options, std::ostream& out, std::ostream& err, const St
     std::unique_ptr<Session> first = open(error);
     // The graph commands have refused series names whose files would meet.
     if (!first) {
+        return RunEnd::Failed;
+    }
+    // A case the run would refuse is refused before the output folder is made.
+    if (EngineStatus status = CheckPacketEnergies(first->project, first->run); !status) {
+        error = status.message;
+        return RunEnd::Failed;
+    }
+    if (!PrepareFolder(folder, error)) {
         return RunEnd::Failed;
     }
     if (options.saveGraphs && !CheckEndGraphFileNames(first->documents, error)) {

@@ -8,6 +8,8 @@
 #include "batch/transmission_files.h"
 #include "engine/case_table.h"
 #include "engine/grid.h"
+#include "engine/packet_band.h"
+#include "engine/run_case.h"
 #include "engine/transmission.h"
 #include "engine/transmission_curves.h"
 #include "model/number_text.h"
@@ -94,6 +96,19 @@ void noteLeftOut(const Project& p, std::ostream& err) {
     }
 }
 
+// The refusal of a value that came out as no number (or without bound): such a file would be of
+// no use, so none is written.
+std::string notANumber(const std::string& what, double volt, int combination) {
+    return what + " (bias " + formatReal(volt) + " V, potential combination " +
+           formatInt(combination + 1) +
+           ") is not a number: the masses or potentials of this structure lie too far out of "
+           "range for the stationary calculation; check the region table";
+}
+
+bool finite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
 bool write(const std::string& path, const std::string& text, std::ostream& out,
            std::string& error) {
     if (!writeTextFileAtomically(path, text)) {
@@ -118,9 +133,17 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
     }
     Project& p = s.project;
     RunState& run = s.run;
+    // The checks of a run: the grid, the masses, and with --packet the packets of its cases.
+    if (EngineStatus status = CheckCaseInput(p, run); !status) {
+        return fail(err, status.message);
+    }
     if (o.packet && p.e1Kind != 0) {
         return fail(err,
                     "--packet needs a travelling packet; electron 1 of this project is localized");
+    }
+    if (EngineStatus status = o.packet ? CheckPacketEnergies(p, run) : EngineStatus::success();
+        !status) {
+        return fail(err, status.message);
     }
     noteLeftOut(p, err);
 
@@ -141,11 +164,16 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
     rows.reserve(static_cast<std::size_t>(curves * range.points));
     std::vector<LevelRow> levels;
     int withoutWidth = 0;
+    std::string unusable;
     const EngineStatus built = ForEachPotentialCombination(
         p, run, side, [&](double volt, int combination, const StationaryLattice& lattice) {
             for (int k = 0; k < range.points; ++k) {
                 const double ev = CurveEnergyAt(range, k);
                 const Scattering sc = ScatterAt(lattice, ev * units::kEvToJoules);
+                if (!finite({sc.transmission, sc.reflection})) {
+                    unusable = notANumber("T or R at " + formatReal(ev) + " eV", volt, combination);
+                    return false;
+                }
                 rows.push_back({ev, volt, combination, sc.transmission, sc.reflection});
             }
             if (o.levels) {
@@ -154,10 +182,20 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
                      FindLevels(lattice, range.fromEv * units::kEvToJoules,
                                 range.toEv * units::kEvToJoules, range.points, &missing)) {
                     const double widthEv = level.width * units::kJoulesToEv;
-                    levels.push_back(
-                        {volt, combination, level.energy * units::kJoulesToEv, widthEv,
-                         constants::kHbar / level.width * units::kSecondsToFemtosecondsExact,
-                         level.peakTransmission});
+                    const LevelRow row{
+                        volt,
+                        combination,
+                        level.energy * units::kJoulesToEv,
+                        widthEv,
+                        constants::kHbar / level.width * units::kSecondsToFemtosecondsExact,
+                        level.peakTransmission};
+                    if (!finite(
+                            {row.energyEv, row.widthEv, row.lifetimeFs, row.peakTransmission})) {
+                        unusable = notANumber("the level at " + formatReal(row.energyEv) + " eV",
+                                              volt, combination);
+                        return false;
+                    }
+                    levels.push_back(row);
                 }
                 withoutWidth += missing;
             }
@@ -165,6 +203,9 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
         });
     if (!built) {
         return fail(err, built.message);
+    }
+    if (!unusable.empty()) {
+        return fail(err, unusable);
     }
 
     const std::string curvePath = o.out.empty() ? DefaultCurvePath(o.project) : o.out;
@@ -203,8 +244,12 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
             const StationaryLattice lattice = LatticeOfCase(p, run, side);
             SummaryRow caseValues = SummaryRowOf(run);
             caseValues.caseNumber = number;
-            packetRows.push_back(
-                {caseValues, PacketTransmission(lattice, run.energy, p.e1Width, p.dz)});
+            const double transmission = PacketTransmission(lattice, run.energy, p.e1Width, p.dz);
+            if (!finite({transmission})) {
+                return fail(err, notANumber("the packet transmission of case " + formatInt(number),
+                                            c.volt, c.potentialIndex));
+            }
+            packetRows.push_back({caseValues, transmission});
         }
         if (!write(BesideCurve(curvePath, o.project, "-packet.csv"), PacketText(packetRows), out,
                    error)) {

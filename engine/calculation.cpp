@@ -6,11 +6,13 @@
 
 #include "engine/case_table.h"
 #include "engine/grid.h"
+#include "engine/packet_band.h"
 #include "engine/packets.h"
 #include "engine/run_case.h"
 #include "engine/solver_storage.h"
 #include "graphs/graph_kind.h"
 #include "graphs/series_folder.h"
+#include "model/file_values.h"
 #include "model/units.h"
 
 namespace {
@@ -157,6 +159,9 @@ EngineStatus OnRun(EngineContext& c) {
         }
         if (status) {
             status = CheckCaseInput(c.project, run);
+        }
+        if (status) {
+            status = CheckPacketEnergies(c.project, run);
         }
         if (status) {
             status = CheckSeriesFolder(c);
@@ -362,6 +367,9 @@ EngineStatus RefreshEntireStructure(EngineContext& c) {
     if (!p.hasStructure() || p.regionCount < 3) {
         return EngineStatus::success();
     }
+    // The session holds what its project file will carry, so that a saved project runs exactly
+    // as the session does; the defaults below are then filled alike in both.
+    RoundToFileValues(p);
     if (EngineStatus s = BuildFirstPotential(c); !s) {
         return s;
     }

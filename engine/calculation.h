@@ -72,7 +72,8 @@ struct EngineContext {
 GraphCommandContext GraphCommands(EngineContext& context);
 
 // "&Run": the first press builds the first case and starts the worker; then presses pause and
-// resume it. Refused (and nothing started) when the structure or the first packet is unusable.
+// resume it. Refused (and nothing started) when the structure or the first packet is unusable,
+// or when a case's packet energy lies outside its lead's band (CheckPacketEnergies).
 EngineStatus OnRun(EngineContext& context);
 // Whether a menu command is offered and whether it shows its check mark.
 struct CommandState {
@@ -123,7 +124,8 @@ EngineStatus StartCaseAfresh(EngineContext& context, const CaseValues& values);
 // prepared for it. Nothing when no graph is open.
 EngineStatus FinishCase(EngineContext& context, double nextEnergy);
 
-// Rebuilds the grid and the first case after a change of the setup, fills the defaults, replaces
+// Rounds the settings to the values the project file gives back (RoundToFileValues), then
+// rebuilds the grid and the first case after a change of the setup, fills the defaults, replaces
 // the "Entire Structure" graph and builds the first packets. Does nothing without a usable
 // structure; refused when the engine cannot use it.
 EngineStatus RefreshEntireStructure(EngineContext& context);

@@ -154,7 +154,8 @@ double adaptiveSimpson(const F& f, double a, double b, double fa, double fm, dou
     const double left = (m - a) / 6 * (fa + 4 * flm + fm);
     const double right = (b - m) / 6 * (fm + 4 * frm + fb);
     const double delta = left + right - whole;
-    if (depth <= 0 || std::fabs(delta) <= 15 * tolerance) {
+    // A value that is no number ends the refinement at once (the sum is then no number too).
+    if (depth <= 0 || !(std::fabs(delta) > 15 * tolerance)) {
         return left + right + delta / 15;
     }
     return adaptiveSimpson(f, a, m, fa, flm, fm, left, tolerance / 2, depth - 1) +

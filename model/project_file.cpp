@@ -406,7 +406,9 @@ class ProjectReader {
                 return false;
             }
             c_.pulseCenter = p_.pulseCenterStart;
-            return skip("Width") && real(p_.pulseWidth);
+            // A negative width is refused, as the photon dialog refuses it: the file could not
+            // be saved back with its pulse sweep.
+            return skip("Width") && real(p_.pulseWidth) && p_.pulseWidth >= 0;
         }
         if (is("Continuous")) {
             p_.pulseWidth = 0;

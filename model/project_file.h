@@ -26,8 +26,9 @@ std::string projectFileText(const Project& project);
 bool writeProject(const Project& project, const std::string& path);
 
 // Reads `path` into `project`. The read works on a copy: only a complete read replaces the
-// project, so a file that cannot be opened, ends early, holds a number that does not parse or an
-// absurd row count leaves `project` (and `caseStart`) unchanged and returns false.
+// project, so a file that cannot be opened, ends early, holds a number that does not parse, an
+// absurd row count or a negative pulse width leaves `project` (and `caseStart`) unchanged and
+// returns false.
 // The title is not read from the file; see titleFromFileName.
 bool readProject(const std::string& path, Project& project, ProjectCaseStart& caseStart);
 

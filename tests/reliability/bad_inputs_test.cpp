@@ -272,9 +272,10 @@ std::vector<BadInput> badInputs() {
         {"project: number too long", Reader::ProjectFile,
          replaced(prj, "space\t\t\t4", "space\t\t\t" + longNumber), "",
          [](const World& w, const WorldState&) {
-             // Read in full: the grid is rebuilt at 1.111... Å.
-             EXPECT_NEAR(w.project.dz, 1.11111111111e-10, 1e-20);
-             EXPECT_EQ(w.run.gridPoints, static_cast<int>(20550 / 1.1111111111111 + 0.5));
+             // Read in full, then held as the project file keeps it (six digits): the grid is
+             // rebuilt at 1.11111 Å.
+             EXPECT_DOUBLE_EQ(w.project.dz, 1.11111e-10);
+             EXPECT_EQ(w.run.gridPoints, static_cast<int>(20550 / 1.11111 + 0.5));
          }},
         {"project: falling positions", Reader::ProjectFile,
          replaced(replaced(prj, "3\t\t10350\t\t0.025", "3\t\t10100\t\t0.025"), "3\t\t10350\t\t0.05",
@@ -356,7 +357,8 @@ std::vector<BadInput> badInputs() {
          replaced(fixture("import_regions_sweep.txt"), "0.092", longNumber), "",
          [](const World& w, const WorldState&) {
              ASSERT_EQ(w.project.regionCount, 5);
-             EXPECT_NEAR(w.project.regions[3].mass, 1.11111111111, 1e-10);
+             // Held as the project file keeps it.
+             EXPECT_DOUBLE_EQ(w.project.regions[3].mass, 1.11111);
          }},
         {"import: huge positions", Reader::Import, "10000\t1e300\t0\t0.2\t0.067\t0.05\n",
          kRowsRefused,
