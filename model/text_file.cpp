@@ -2,32 +2,85 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <random>
 
+FileRead readFileWithin(const std::string& path, std::uint64_t maxBytes, std::string& content) {
+    // Not blocking: opening a pipe would otherwise wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return FileRead::Failed;
+    }
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        return FileRead::Failed;
+    }
+    // Only a regular file says its size before it is read; a device or a pipe may never end.
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return FileRead::NotRegular;
+    }
+    if (static_cast<std::uint64_t>(status.st_size) > maxBytes) {
+        ::close(fd);
+        return FileRead::TooLarge;
+    }
+    // The size read is capped at the bound too, should the file grow meanwhile.
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
+    constexpr std::size_t kChunk = 1 << 16;
+    FileRead outcome = FileRead::Done;
+    for (;;) {
+        const std::size_t before = bytes.size();
+        bytes.resize(before + kChunk);
+        const ssize_t n = ::read(fd, bytes.data() + before, kChunk);
+        if (n < 0 && errno == EINTR) {
+            bytes.resize(before);
+            continue;
+        }
+        if (n < 0) {
+            outcome = FileRead::Failed;
+            break;
+        }
+        bytes.resize(before + static_cast<std::size_t>(n));
+        if (n == 0) {
+            break;
+        }
+        if (bytes.size() > maxBytes) {
+            outcome = FileRead::TooLarge;
+            break;
+        }
+    }
+    ::close(fd);
+    if (outcome == FileRead::Done) {
+        content = std::move(bytes);
+    }
+    return outcome;
+}
+
 bool readWholeFile(const std::string& path, std::string& content) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        return false;
+    return readFileWithin(path, kLargestFileWritten, content) == FileRead::Done;
+}
+
+std::string FileTooLargeText(std::uint64_t maxBytes, const std::string& what) {
+    return "larger than " + std::to_string(maxBytes) + " bytes, the most " + what + " can hold";
+}
+
+std::string FileRefusalText(FileRead outcome, std::uint64_t maxBytes, const std::string& what) {
+    if (outcome == FileRead::NotRegular) {
+        return "not a regular file (a device, a pipe or a socket)";
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
+    if (outcome == FileRead::TooLarge) {
+        return FileTooLargeText(maxBytes, what);
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return false;
-    }
-    content = std::move(bytes);
-    return true;
+    return "cannot be read";
 }
 
 std::string toCrLf(std::string_view text) {
