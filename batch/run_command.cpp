@@ -6,6 +6,7 @@
 
 #include "batch/case_runner.h"
 #include "batch/end_graphs.h"
+#include "batch/output_paths.h"
 #include "batch/session.h"
 #include "batch/stop_signals.h"
 #include "batch/summary.h"
@@ -142,6 +143,46 @@ bool WriteEndGraphs(const std::string& folder, const Session& s, const CasePlan&
     return true;
 }
 
+// Whether `name` is a file this run may write into its folder: a series header or data file, a
+// summary or summary part, a graph at the end of the run.
+bool IsRunOutputName(const std::string& name, const Session& s, bool saveGraphs) {
+    for (const CZelDoc* doc : s.tagged) {
+        const std::string& tag = doc->m_szTag;
+        if (name == SeriesHeaderFileName(tag) || name == SummaryFileName(tag)) {
+            return true;
+        }
+        const std::string partPrefix = tag + "-summary-cases-";
+        if (name.starts_with(partPrefix)) {
+            return true;
+        }
+        if (name.starts_with(tag) && name.ends_with(".zel")) {
+            const std::string number = name.substr(tag.size(), name.size() - tag.size() - 4);
+            if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) {
+                return true;
+            }
+        }
+    }
+    if (saveGraphs) {
+        const std::vector<std::string> names = EndGraphFileNames(s.documents);
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+    return false;
+}
+
+// The project must not be one of the files the run writes.
+bool CheckProjectApart(const std::string& project, const std::string& folder, const Session& s,
+                       bool saveGraphs, std::string& error) {
+    const fs::path path(project);
+    const std::string name = path.filename().string();
+    const std::string inFolder = InFolder(folder, name);
+    if (IsRunOutputName(name, s, saveGraphs) && SameFile(inFolder, project)) {
+        error = inFolder + ": the run's output would overwrite the project " + project +
+                "; nothing was written";
+        return false;
+    }
+    return true;
+}
+
 enum class RunEnd { Done, Failed, Stopped };
 
 RunEnd Run(const CliRun& options, std::ostream& out, std::ostream& err, const StopCheck& stop,
@@ -172,6 +213,9 @@ RunEnd Run(const CliRun& options, std::ostream& out, std::ostream& err, const St
         return RunEnd::Failed;
     }
     if (options.saveGraphs && !CheckEndGraphFileNames(first->documents, error)) {
+        return RunEnd::Failed;
+    }
+    if (!CheckProjectApart(options.project, folder, *first, options.saveGraphs, error)) {
         return RunEnd::Failed;
     }
     CasePlan plan;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "batch/output_paths.h"
 #include "batch/session.h"
 #include "batch/summary.h"
 #include "batch/transmission_files.h"
@@ -108,6 +109,17 @@ bool write(const std::string& path, const std::string& text, std::ostream& out,
 
 int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostream& err) {
     std::string error;
+    const std::string curvePath = o.out.empty() ? DefaultCurvePath(o.project) : o.out;
+    std::vector<CommandFile> outputs = {{"curve file", curvePath}};
+    if (o.levels) {
+        outputs.push_back({"levels file", BesideCurve(curvePath, o.project, "-levels.csv")});
+    }
+    if (o.packet) {
+        outputs.push_back({"packet file", BesideCurve(curvePath, o.project, "-packet.csv")});
+    }
+    if (!CheckOutputsApart({{"project", o.project}}, outputs, error)) {
+        return fail(err, error);
+    }
     ProjectSource source;
     if (!ReadProjectSource(o.project, source, error)) {
         return fail(err, error);
@@ -167,7 +179,6 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
         return fail(err, built.message);
     }
 
-    const std::string curvePath = o.out.empty() ? DefaultCurvePath(o.project) : o.out;
     if (!write(curvePath, CurveText(rows), out, error)) {
         return fail(err, error);
     }
