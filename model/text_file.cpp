@@ -1,5 +1,6 @@
 #include "model/text_file.h"
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -97,15 +98,68 @@ std::string toCrLf(std::string_view text) {
 
 namespace {
 
+// The temporary files of the writes in progress, for RemovePendingTemporaryFiles: a slot is free
+// (0), being filled (1) or names a file (2). A write that finds no free slot goes unregistered.
+struct PendingSlot {
+    std::atomic<int> state{0};
+    char path[4096] = {};
+};
+static_assert(std::atomic<int>::is_always_lock_free);
+PendingSlot pendingSlots[32];
+
+class PendingTemporary {
+  public:
+    PendingTemporary() = default;
+    PendingTemporary(const PendingTemporary&) = delete;
+    PendingTemporary& operator=(const PendingTemporary&) = delete;
+    ~PendingTemporary() { clear(); }
+
+    // Names `path` as the write's temporary file (before it is created).
+    void name(const std::filesystem::path& path) {
+        const std::string& text = path.native();
+        if (slot_ == nullptr) {
+            for (PendingSlot& candidate : pendingSlots) {
+                int expected = 0;
+                if (candidate.state.compare_exchange_strong(expected, 1)) {
+                    slot_ = &candidate;
+                    break;
+                }
+            }
+            if (slot_ == nullptr) {
+                return;
+            }
+        }
+        slot_->state.store(1);
+        if (text.size() >= sizeof slot_->path) {
+            return;  // left in state 1: not removed by a handler
+        }
+        std::memcpy(slot_->path, text.c_str(), text.size() + 1);
+        slot_->state.store(2);
+    }
+
+    // The file has been renamed or removed.
+    void clear() {
+        if (slot_ != nullptr) {
+            slot_->state.store(0);
+            slot_ = nullptr;
+        }
+    }
+
+  private:
+    PendingSlot* slot_ = nullptr;
+};
+
 // Creates a new file next to `target` under a name no other writer uses (created exclusively, so
 // two writers, threads or processes, never share one). Returns its descriptor, or −1.
-int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
+int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary,
+                          PendingTemporary& pending) {
     std::random_device entropy;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const unsigned long long tag =
             (static_cast<unsigned long long>(entropy()) << 32) ^ entropy();
         temporary = target.parent_path() / (target.filename().string() + ".tmp" +
                                             std::to_string(::getpid()) + "-" + std::to_string(tag));
+        pending.name(temporary);
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
@@ -135,7 +189,8 @@ bool writeTextFileAtomically(const std::string& path, std::string_view text) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     fs::path temporary;
-    const int fd = CreateTemporaryBeside(target, temporary);
+    PendingTemporary pending;
+    const int fd = CreateTemporaryBeside(target, temporary, pending);
     if (fd < 0) {
         return false;
     }
@@ -151,6 +206,14 @@ bool writeTextFileAtomically(const std::string& path, std::string_view text) {
         return false;
     }
     return true;
+}
+
+void RemovePendingTemporaryFiles() {
+    for (PendingSlot& slot : pendingSlots) {
+        if (slot.state.load() == 2) {
+            ::unlink(slot.path);
+        }
+    }
 }
 
 bool isPlainFileName(std::string_view name) {

@@ -38,6 +38,10 @@ std::string toCrLf(std::string_view text);
 // Returns whether the file now holds the text.
 bool writeTextFileAtomically(const std::string& path, std::string_view text);
 
+// Removes the temporary files of the writes in progress. Safe to call from a signal handler: a
+// program that ends on a signal calls it so that no half-written file stays behind.
+void RemovePendingTemporaryFiles();
+
 // Why the file `path` could not be written, as the system says it ("Permission denied", "the
 // folder does not exist", ...).
 std::string WriteFailureReason(const std::string& path);
