@@ -9,6 +9,10 @@
 #include "batch/transmission_command.h"
 
 int CliMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        err << CliUsage();
+        return 2;
+    }
     std::string error;
     const std::optional<CliCommand> command = ParseCliArguments(args, error);
     if (!command) {
