@@ -70,15 +70,22 @@ std::string InFolder(const std::string& folder, const std::string& name) {
     return (fs::path(folder) / name).string();
 }
 
+// The sweep values of case k of the plan, as its summary row holds them. Sets the case's values
+// in the session's run state: only for after the run.
+SummaryRow CaseSummaryRow(Session& s, const CasePlan& plan, std::size_t k) {
+    ApplyCaseValues(plan.cases[k], s.run);
+    SummaryRow row = SummaryRowOf(s.run);
+    row.caseNumber = plan.numbers[k];
+    return row;
+}
+
 // Writes the summary of tagged graph j: the whole file when the run has finished every case of
 // the calculation, else a part with the rows of the cases it finished, and the whole file as soon
-// as the parts in the folder hold every case, each row with the sweep values this calculation
-// gives its case (`caseRows`, by position in plan.cases): rows of a project since edited are
-// not merged.
-bool WriteSummary(const std::string& folder, const std::string& tag,
-                  const std::vector<SummaryRow>& caseRows, const CasePlan& plan,
-                  const CaseResults& results, std::size_t j, std::ostream& out,
-                  std::string& error) {
+// as the parts in the folder hold every case, each row with the sweep values the project of
+// session `s` gives its case: rows of a project since edited are not merged.
+bool WriteSummary(const std::string& folder, const std::string& tag, Session& s,
+                  const CasePlan& plan, const CaseResults& results, std::size_t j,
+                  std::ostream& out, std::string& error) {
     std::vector<std::string> lines;
     int first = 0;
     int last = 0;
@@ -115,7 +122,7 @@ bool WriteSummary(const std::string& folder, const std::string& tag,
         if (row == found.end()) {
             return true;  // other shards are still to come
         }
-        if (!RowOfCase(row->second, caseRows[k])) {
+        if (!RowOfCase(row->second, CaseSummaryRow(s, plan, k))) {
             out << "summary of all shards: not written; the row of case " << plan.numbers[k]
                 << " in the parts of " << tag
                 << " has other sweep values than this project gives the case (a part of a "
@@ -257,19 +264,6 @@ bool CheckProjectApart(const std::string& project, const std::string& folder, co
 
 enum class RunEnd { Done, Failed, Stopped };
 
-// The sweep values of every case of the calculation, as its summary row holds them.
-std::vector<SummaryRow> CaseSummaryRows(Session& s, const CasePlan& plan) {
-    std::vector<SummaryRow> rows;
-    rows.reserve(plan.cases.size());
-    for (std::size_t k = 0; k < plan.cases.size(); ++k) {
-        ApplyCaseValues(plan.cases[k], s.run);
-        SummaryRow row = SummaryRowOf(s.run);
-        row.caseNumber = plan.numbers[k];
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 // --cases A-B must lie within the project's case numbers.
 bool CheckCaseRange(const CliRun& options, const CasePlan& plan, std::string& error) {
     const auto [lowest, highest] = std::minmax_element(plan.numbers.begin(), plan.numbers.end());
@@ -326,13 +320,12 @@ RunEnd RunInFolder(const CliRun& options, const std::string& folder, std::ostrea
     }
     // A failure keeps what the finished cases wrote, as a stop does.
     results.stopped = results.stopped || !ran;
-    const std::vector<SummaryRow> caseRows = CaseSummaryRows(*first, plan);
     std::string written;
     for (std::size_t j = 0; j < first->tagged.size(); ++j) {
         const CZelDoc& graph = *first->tagged[j];
         out << SeriesFilesLine(folder, graph.m_szTag, plan, results, !results.stopped) << "\n";
         if (written.empty() &&
-            !WriteSummary(folder, graph.m_szTag, caseRows, plan, results, j, out, written)) {
+            !WriteSummary(folder, graph.m_szTag, *first, plan, results, j, out, written)) {
             if (ran) {
                 error = written;
                 return RunEnd::Failed;

@@ -101,7 +101,7 @@ bool write(const std::string& path, const std::string& text, std::ostream& out,
         error = path + ": cannot write this file";
         return false;
     }
-    out << "wrote " << path << "\n";
+    out << "wrote " << path << "\n" << std::flush;  // told even if a stop signal ends the command
     return true;
 }
 
