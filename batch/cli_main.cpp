@@ -5,14 +5,22 @@
 #include "batch/info_command.h"
 #include "batch/new_command.h"
 #include "batch/run_command.h"
+#include "batch/stop_signals.h"
 #include "batch/transmission_command.h"
 
 int CliMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        err << CliUsage();
+        return 2;
+    }
     std::string error;
     const std::optional<CliCommand> command = ParseCliArguments(args, error);
     if (!command) {
         err << "zelmora-cli: " << error << "\n";
         return 1;
+    }
+    if (command->kind != CliCommand::Kind::Run) {
+        EndAtOnceOnStopSignals();  // only a run has cases to end in order
     }
     switch (command->kind) {
         case CliCommand::Kind::Help:

@@ -6,6 +6,7 @@
 
 #include "batch/case_runner.h"
 #include "batch/end_graphs.h"
+#include "batch/output_paths.h"
 #include "batch/session.h"
 #include "batch/stop_signals.h"
 #include "batch/summary.h"
@@ -25,6 +26,30 @@ std::string DefaultResultsFolder(const std::string& projectPath) {
 }
 
 namespace {
+
+// The folders of `folder`'s path that do not exist yet, innermost first.
+std::vector<fs::path> MissingFolders(const std::string& folder) {
+    std::vector<fs::path> missing;
+    std::error_code ec;
+    for (fs::path path = fs::absolute(folder, ec); !ec && !path.empty() && !fs::exists(path, ec);
+         path = path.parent_path()) {
+        missing.push_back(path);
+        if (path == path.parent_path()) {
+            break;
+        }
+    }
+    return missing;
+}
+
+// Removes the folders a refused run made, as long as nothing was written into them.
+void RemoveEmptyFolders(const std::vector<fs::path>& made) {
+    for (const fs::path& path : made) {
+        std::error_code ec;
+        if (!fs::is_directory(path, ec) || !fs::is_empty(path, ec) || !fs::remove(path, ec)) {
+            return;
+        }
+    }
+}
 
 // Makes the folder and proves that files can be written into it.
 bool PrepareFolder(const std::string& folder, std::string& error) {
@@ -47,12 +72,22 @@ std::string InFolder(const std::string& folder, const std::string& name) {
     return (fs::path(folder) / name).string();
 }
 
+// The sweep values of case k of the plan, as its summary row holds them. Sets the case's values
+// in the session's run state: only for after the run.
+SummaryRow CaseSummaryRow(Session& s, const CasePlan& plan, std::size_t k) {
+    ApplyCaseValues(plan.cases[k], s.run);
+    SummaryRow row = SummaryRowOf(s.run);
+    row.caseNumber = plan.numbers[k];
+    return row;
+}
+
 // Writes the summary of tagged graph j: the whole file when the run has finished every case of
 // the calculation, else a part with the rows of the cases it finished, and the whole file as soon
-// as the parts in the folder hold every case.
-bool WriteSummary(const std::string& folder, const std::string& tag, const CasePlan& plan,
-                  const CaseResults& results, std::size_t j, std::ostream& out,
-                  std::string& error) {
+// as the parts in the folder hold every case, each row with the sweep values the project of
+// session `s` gives its case: rows of a project since edited are not merged.
+bool WriteSummary(const std::string& folder, const std::string& tag, Session& s,
+                  const CasePlan& plan, const CaseResults& results, std::size_t j,
+                  std::ostream& out, std::string& error) {
     std::vector<std::string> lines;
     int first = 0;
     int last = 0;
@@ -84,10 +119,17 @@ bool WriteSummary(const std::string& folder, const std::string& tag, const CaseP
     }
     const std::map<int, std::string> found = ReadSummaryParts(folder, tag);
     std::vector<std::string> all;
-    for (const int number : plan.numbers) {
-        const auto row = found.find(number);
+    for (std::size_t k = 0; k < plan.cases.size(); ++k) {
+        const auto row = found.find(plan.numbers[k]);
         if (row == found.end()) {
             return true;  // other shards are still to come
+        }
+        if (!RowOfCase(row->second, CaseSummaryRow(s, plan, k))) {
+            out << "summary of all shards: not written; the row of case " << plan.numbers[k]
+                << " in the parts of " << tag
+                << " has other sweep values than this project gives the case (a part of a "
+                   "project since edited?)\n";
+            return true;
         }
         all.push_back(row->second);
     }
@@ -99,28 +141,66 @@ bool WriteSummary(const std::string& folder, const std::string& tag, const CaseP
     return true;
 }
 
-// "38-40, 42, 45-60": the selected cases a stopped run has not finished.
-std::string UnfinishedCasesText(const CasePlan& plan, const CaseResults& results) {
-    std::vector<int> numbers;
-    for (std::size_t i = 0; i < plan.selected.size(); ++i) {
-        if (results.finished[i] == 0) {
-            numbers.push_back(plan.numbers[plan.selected[i]]);
-        }
-    }
+// The case numbers as ranges of consecutive numbers, in order.
+std::vector<std::pair<int, int>> NumberRanges(std::vector<int> numbers) {
     std::sort(numbers.begin(), numbers.end());
-    std::string text;
+    std::vector<std::pair<int, int>> ranges;
     for (std::size_t k = 0; k < numbers.size();) {
         std::size_t end = k;
         while (end + 1 < numbers.size() && numbers[end + 1] == numbers[end] + 1) {
             ++end;
         }
-        text += (text.empty() ? "" : ", ") + std::to_string(numbers[k]);
-        if (end > k) {
-            text += "-" + std::to_string(numbers[end]);
-        }
+        ranges.emplace_back(numbers[k], numbers[end]);
         k = end + 1;
     }
+    return ranges;
+}
+
+// The numbers of the selected cases that did (or did not) finish.
+std::vector<int> SelectedNumbers(const CasePlan& plan, const CaseResults& results, bool finished) {
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < plan.selected.size(); ++i) {
+        if ((results.finished[i] != 0) == finished) {
+            numbers.push_back(plan.numbers[plan.selected[i]]);
+        }
+    }
+    return numbers;
+}
+
+// "38-40, 42, 45-60": the selected cases a stopped run has not finished.
+std::string UnfinishedCasesText(const CasePlan& plan, const CaseResults& results) {
+    std::string text;
+    for (const auto& [first, last] : NumberRanges(SelectedNumbers(plan, results, false))) {
+        text += (text.empty() ? "" : ", ") + std::to_string(first);
+        if (last > first) {
+            text += "-" + std::to_string(last);
+        }
+    }
     return text;
+}
+
+// "series q: DIR/q.zel, DIR/q1.zel .. q6.zel": the files of the series the run wrote, only
+// those of the finished cases when it ended early.
+std::string SeriesFilesLine(const std::string& folder, const std::string& tag, const CasePlan& plan,
+                            const CaseResults& results, bool complete) {
+    const std::vector<int> finished = SelectedNumbers(plan, results, true);
+    std::string line = "series " + tag + ": ";
+    if (finished.empty()) {
+        return line + "no file written, no case finished";
+    }
+    if (std::find(finished.begin(), finished.end(), 1) != finished.end()) {
+        line += InFolder(folder, SeriesHeaderFileName(tag)) + ", ";
+    }
+    bool firstRange = true;
+    for (const auto& [first, last] : NumberRanges(finished)) {
+        const std::string name = SeriesDataFileName(tag, first);
+        line += firstRange ? InFolder(folder, name) : ", " + name;
+        if (last != first) {
+            line += " .. " + SeriesDataFileName(tag, last);
+        }
+        firstRange = false;
+    }
+    return complete ? line : line + " (only the finished cases)";
 }
 
 // The graphs at the end of the run's highest case, when it finished.
@@ -155,16 +235,63 @@ std::pair<long long, long long> SelectedCaseRange(const CasePlan& plan) {
     return {lowest, highest};
 }
 
+// Whether `name` is a file this run may write into its folder: a series header or data file, a
+// summary or summary part, a graph at the end of the run.
+bool IsRunOutputName(const std::string& name, const Session& s, bool saveGraphs) {
+    for (const CZelDoc* doc : s.tagged) {
+        const std::string& tag = doc->m_szTag;
+        if (name == SeriesHeaderFileName(tag) || name == SummaryFileName(tag)) {
+            return true;
+        }
+        const std::string partPrefix = tag + "-summary-cases-";
+        if (name.starts_with(partPrefix)) {
+            return true;
+        }
+        if (name.starts_with(tag) && name.ends_with(".zel")) {
+            const std::string number = name.substr(tag.size(), name.size() - tag.size() - 4);
+            if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) {
+                return true;
+            }
+        }
+    }
+    if (saveGraphs) {
+        const std::vector<std::string> names = EndGraphFileNames(s.documents);
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+    return false;
+}
+
+// The project must not be one of the files the run writes.
+bool CheckProjectApart(const std::string& project, const std::string& folder, const Session& s,
+                       bool saveGraphs, std::string& error) {
+    const fs::path path(project);
+    const std::string name = path.filename().string();
+    const std::string inFolder = InFolder(folder, name);
+    if (IsRunOutputName(name, s, saveGraphs) && SameFile(inFolder, project)) {
+        error = inFolder + ": the run's output would overwrite the project " + project +
+                "; nothing was written";
+        return false;
+    }
+    return true;
+}
+
 enum class RunEnd { Done, Failed, Stopped };
 
-RunEnd Run(const CliRun& options, std::ostream& out, std::ostream& err, const StopCheck& stop,
-           std::string& error) {
-    ProjectSource source;
-    if (!ReadProjectSource(options.project, source, error)) {
-        return RunEnd::Failed;
+// --cases A-B must lie within the project's case numbers.
+bool CheckCaseRange(const CliRun& options, const CasePlan& plan, std::string& error) {
+    const auto [lowest, highest] = std::minmax_element(plan.numbers.begin(), plan.numbers.end());
+    if (options.firstCase != 0 && (options.firstCase < *lowest || options.lastCase > *highest)) {
+        error = "--cases " + std::to_string(options.firstCase) + "-" +
+                std::to_string(options.lastCase) + ": the project's cases are numbered " +
+                std::to_string(*lowest) + " to " + std::to_string(*highest);
+        return false;
     }
-    const std::string folder =
-        options.outDir.empty() ? DefaultResultsFolder(options.project) : options.outDir;
+    return true;
+}
+
+RunEnd RunInFolder(const CliRun& options, const std::string& folder, std::ostream& out,
+                   std::ostream& err, const StopCheck& stop, const ProjectSource& source,
+                   std::string& error) {
     PadAllocatorForWorkers();
     const auto open = [&](std::string& why) -> std::unique_ptr<Session> {
         auto session = std::make_unique<Session>(source, folder);
@@ -181,19 +308,20 @@ RunEnd Run(const CliRun& options, std::ostream& out, std::ostream& err, const St
     if (!first) {
         return RunEnd::Failed;
     }
-    // A case the run would refuse is refused before the output folder is made.
+    // A case the run would refuse is refused before anything is written.
     if (EngineStatus status = CheckPacketEnergies(first->project, first->run); !status) {
         error = status.message;
-        return RunEnd::Failed;
-    }
-    if (!PrepareFolder(folder, error)) {
         return RunEnd::Failed;
     }
     if (options.saveGraphs && !CheckEndGraphFileNames(first->documents, error)) {
         return RunEnd::Failed;
     }
+    if (!CheckProjectApart(options.project, folder, *first, options.saveGraphs, error)) {
+        return RunEnd::Failed;
+    }
     CasePlan plan;
-    if (!PlanCases(*first, options.firstCase, options.lastCase, plan, error)) {
+    if (!PlanCases(*first, options.firstCase, options.lastCase, plan, error) ||
+        !CheckCaseRange(options, plan, error)) {
         return RunEnd::Failed;
     }
     // Files that other series left in the folder are not written over.
@@ -210,47 +338,68 @@ RunEnd Run(const CliRun& options, std::ostream& out, std::ostream& err, const St
     Progress progress(err, ProgressModeFor(options.quiet), plan.selected.size());
     CaseResults results;
     const int lanes = options.lanes > 0 ? options.lanes : kDefaultLanes;
-    if (!RunCases(*first, open, plan, jobs, lanes, progress, stop, results, error)) {
+    std::string failure;
+    const bool ran = RunCases(*first, open, plan, jobs, lanes, progress, stop, results, failure);
+    const auto done = std::count(results.finished.begin(), results.finished.end(), 1);
+    if (!ran && done == 0) {
+        error = failure;
         return RunEnd::Failed;
     }
-    const int firstNumber = plan.numbers[plan.selected.front()];
-    const int lastNumber = plan.numbers[plan.selected.back()];
+    // A failure keeps what the finished cases wrote, as a stop does.
+    results.stopped = results.stopped || !ran;
+    std::string written;
     for (std::size_t j = 0; j < first->tagged.size(); ++j) {
-        const std::string tag = first->tagged[j]->m_szTag;
-        out << "series " << tag << ": ";
-        if (firstNumber == 1) {
-            out << InFolder(folder, SeriesHeaderFileName(tag)) << ", ";
-        }
-        out << InFolder(folder, SeriesDataFileName(tag, firstNumber));
-        if (lastNumber != firstNumber) {
-            out << " .. " << SeriesDataFileName(tag, lastNumber);
-        }
-        if (results.stopped) {
-            out << " (only the finished cases)";
-        }
-        out << "\n";
-        if (!WriteSummary(folder, tag, plan, results, j, out, error)) {
-            return RunEnd::Failed;
+        const CZelDoc& graph = *first->tagged[j];
+        out << SeriesFilesLine(folder, graph.m_szTag, plan, results, !results.stopped) << "\n";
+        if (written.empty() &&
+            !WriteSummary(folder, graph.m_szTag, *first, plan, results, j, out, written)) {
+            if (ran) {
+                error = written;
+                return RunEnd::Failed;
+            }
         }
     }
     if (options.saveGraphs) {
-        if (!WriteEndGraphs(folder, *first, plan, results, out, error)) {
+        if (!WriteEndGraphs(folder, *first, plan, results, out, written) && ran) {
+            error = written;
             return RunEnd::Failed;
         }
     } else if (first->tagged.empty()) {
         out << "no graph has a series name: no files written\n";
     }
     if (results.stopped) {
-        const auto done = std::count(results.finished.begin(), results.finished.end(), 1);
-        error = "stopped after " + std::to_string(done) + " of " +
-                std::to_string(plan.selected.size()) +
+        error = (ran ? "stopped after " : failure + "; ended after ") + std::to_string(done) +
+                " of " + std::to_string(plan.selected.size()) +
                 " cases; the files of the finished cases are in " + folder +
                 "; still to run: cases " + UnfinishedCasesText(plan, results) +
                 " (run them with --cases A-B into the same folder: the run that completes the "
                 "set writes the whole summary)";
-        return RunEnd::Stopped;
+        if (!ran && !written.empty()) {
+            error += "; " + written;
+        }
+        return ran ? RunEnd::Stopped : RunEnd::Failed;
     }
     return RunEnd::Done;
+}
+
+RunEnd Run(const CliRun& options, std::ostream& out, std::ostream& err, const StopCheck& stop,
+           std::string& error) {
+    ProjectSource source;
+    if (!ReadProjectSource(options.project, source, error)) {
+        return RunEnd::Failed;
+    }
+    const std::string folder =
+        options.outDir.empty() ? DefaultResultsFolder(options.project) : options.outDir;
+    const std::vector<fs::path> made = MissingFolders(folder);
+    if (!PrepareFolder(folder, error)) {
+        RemoveEmptyFolders(made);
+        return RunEnd::Failed;
+    }
+    const RunEnd end = RunInFolder(options, folder, out, err, stop, source, error);
+    if (end == RunEnd::Failed) {
+        RemoveEmptyFolders(made);  // a refused run leaves no empty folder behind
+    }
+    return end;
 }
 
 }  // namespace

@@ -1,16 +1,30 @@
 #include "batch/stop_signals.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
+
+#include "model/text_file.h"
 
 namespace {
 
 std::atomic<int> stopSignal{0};
+std::atomic<bool> endAtOnce{false};
 static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// Only async-signal-safe calls: unlink and _exit.
+[[noreturn]] void EndNow(int signal) {
+    RemovePendingTemporaryFiles();
+    ::_exit(128 + signal);
+}
 
 extern "C" void NoteStop(int signal) {
-    stopSignal.store(signal, std::memory_order_relaxed);
+    stopSignal.store(signal);
+    if (endAtOnce.load()) {
+        EndNow(signal);
+    }
 }
 
 }  // namespace
@@ -24,6 +38,13 @@ void InstallStopSignals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+void EndAtOnceOnStopSignals() {
+    endAtOnce.store(true);
+    if (const int signal = stopSignal.load(); signal != 0) {
+        EndNow(signal);
+    }
+}
+
 int StopSignal() {
-    return stopSignal.load(std::memory_order_relaxed);
+    return stopSignal.load();
 }

@@ -97,3 +97,8 @@ std::map<int, std::string> ReadSummaryParts(const std::string& folder, const std
     }
     return rows;
 }
+
+bool RowOfCase(const std::string& line, const SummaryRow& expected) {
+    const std::string columns = SummaryCaseColumns(expected) + ",";
+    return line.size() > columns.size() && line.compare(0, columns.size(), columns) == 0;
+}

@@ -46,3 +46,7 @@ std::string SummaryPartFileName(const std::string& tag, int firstCase, int lastC
 
 // The rows (by case number) of every part file of the series in `folder`.
 std::map<int, std::string> ReadSummaryParts(const std::string& folder, const std::string& tag);
+
+// Whether a row read from a part is a row of the case `expected` describes: the same case
+// number and sweep values (the value itself aside), written as this program writes them.
+bool RowOfCase(const std::string& line, const SummaryRow& expected);

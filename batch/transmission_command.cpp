@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "batch/output_paths.h"
 #include "batch/session.h"
 #include "batch/summary.h"
 #include "batch/transmission_files.h"
@@ -115,7 +116,7 @@ bool write(const std::string& path, const std::string& text, std::ostream& out,
         error = path + ": cannot write this file";
         return false;
     }
-    out << "wrote " << path << "\n";
+    out << "wrote " << path << "\n" << std::flush;  // told even if a stop signal ends the command
     return true;
 }
 
@@ -123,6 +124,17 @@ bool write(const std::string& path, const std::string& text, std::ostream& out,
 
 int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostream& err) {
     std::string error;
+    const std::string curvePath = o.out.empty() ? DefaultCurvePath(o.project) : o.out;
+    std::vector<CommandFile> outputs = {{"curve file", curvePath}};
+    if (o.levels) {
+        outputs.push_back({"levels file", BesideCurve(curvePath, o.project, "-levels.csv")});
+    }
+    if (o.packet) {
+        outputs.push_back({"packet file", BesideCurve(curvePath, o.project, "-packet.csv")});
+    }
+    if (!CheckOutputsApart({{"project", o.project}}, outputs, error)) {
+        return fail(err, error);
+    }
     ProjectSource source;
     if (!ReadProjectSource(o.project, source, error)) {
         return fail(err, error);
@@ -208,7 +220,6 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
         return fail(err, unusable);
     }
 
-    const std::string curvePath = o.out.empty() ? DefaultCurvePath(o.project) : o.out;
     if (!write(curvePath, CurveText(rows), out, error)) {
         return fail(err, error);
     }

@@ -4,6 +4,12 @@
 #include <malloc.h>
 #endif
 
+// The sanitizers bring allocators of their own: glibc's arenas are then unused, and trimming them
+// from several threads at once has crashed in malloc_trim.
+#if defined(M_TOP_PAD) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define ZEL_TUNE_GLIBC_MALLOC 1
+#endif
+
 namespace {
 // Room for a worker's sessions (about 1 MB each at the default grid) in the first growth.
 [[maybe_unused]] constexpr int kArenaPadBytes = 16 << 20;
@@ -11,13 +17,13 @@ namespace {
 
 // Both are glibc's; elsewhere the allocator keeps its own ways.
 void PadAllocatorForWorkers() {
-#if defined(M_TOP_PAD)
+#if defined(ZEL_TUNE_GLIBC_MALLOC)
     mallopt(M_TOP_PAD, kArenaPadBytes);
 #endif
 }
 
 void ReturnWorkerMemory() {
-#if defined(M_TOP_PAD)
+#if defined(ZEL_TUNE_GLIBC_MALLOC)
     malloc_trim(0);
 #endif
 }

@@ -1,6 +1,7 @@
 #include "engine/project_report.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/case_table.h"
 #include "model/number_text.h"
@@ -24,9 +25,20 @@ std::string E(double joules) {
 }
 
 struct Position {
-    int index = 1;
-    int count = 1;
+    long long index = 1;
+    long long count = 1;
 };
+
+// The number of values of a real sweep. The calculation's count stops at the largest int (such
+// a sweep is refused by the run anyway); the report shows the real count beyond it.
+long long ValueCount(double start, double step, double stop) {
+    const int walked = SweepCount(Sweep{start, step, stop});
+    if (walked < std::numeric_limits<int>::max()) {
+        return walked;
+    }
+    const double formula = std::trunc((stop - start) / step + 1.5);
+    return formula < 9e18 ? static_cast<long long>(formula) : std::numeric_limits<long long>::max();
+}
 
 // 1-based position of `current` in a real sweep, of as many values as the calculation's loop
 // visits. A step of zero (or not finite) would make the index divide by zero: such a sweep shows
@@ -35,12 +47,12 @@ Position RealPosition(double current, double start, double step, double stop) {
     if (!(step != 0) || !std::isfinite(step)) {
         return {};
     }
-    const int count = SweepCount(Sweep{start, step, stop});
+    const long long count = ValueCount(start, step, stop);
     const double index = std::trunc((current - start) / step + 1.5);
-    if (!std::isfinite(index) || std::fabs(index) > 2e9) {
+    if (!std::isfinite(index) || std::fabs(index) > 9e18) {
         return {1, count};
     }
-    Position p{static_cast<int>(index), count};
+    Position p{static_cast<long long>(index), count};
     if (p.index > p.count) {
         p.index = p.count;
     }
@@ -179,9 +191,9 @@ std::vector<std::string> ProjectReportLines(const Project& p, const RunState& ru
     double caseNumber = 1;
     double total = 1;
     for (int k = 5; k >= 0; --k) {
-        caseNumber += (pos[k].index - 1) * weight;
-        weight *= pos[k].count;
-        total *= pos[k].count;
+        caseNumber += static_cast<double>(pos[k].index - 1) * weight;
+        weight *= static_cast<double>(pos[k].count);
+        total *= static_cast<double>(pos[k].count);
     }
     lines.push_back("Total:\t(" + I(static_cast<long long>(caseNumber)) + "/" + R(total) + ")");
     lines.push_back("      ");

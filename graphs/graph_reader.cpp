@@ -256,10 +256,12 @@ void loadGraph(CZelDoc& doc, int kind, WordStream& header, WordStream& data,
     doc.m_pPotential = std::move(arrays.potential);
 }
 
-// The text of a file, empty when it cannot be read.
+static_assert(kMaxGraphFileBytes == 430004096, "kGraphFileTooLargeMessage names the bound");
+
+// The text of a file, empty when it cannot be read or is larger than a graph file can be.
 std::string fileText(const std::string& path) {
     std::string text;
-    readWholeFile(path, text);
+    readFileWithin(path, kMaxGraphFileBytes, text);
     return text;
 }
 
@@ -284,9 +286,23 @@ std::string GraphTitleFromPath(const std::string& path) {
 void ReadGraphDocument(CZelDoc& doc, const GraphRequest& request, const GraphRunInfo& run,
                        MessagePort& messages) {
     const std::string folder = FolderOfPath(request.filePath);
+    // The chosen file is read once, before anything else: one too large, or a device or a pipe,
+    // is refused whole (it would otherwise be taken for an empty series data file).
+    std::string chosen;
+    const FileRead read = readFileWithin(folder + request.fileName, kMaxGraphFileBytes, chosen);
+    if (read == FileRead::TooLarge || read == FileRead::NotRegular) {
+        SetStartValues(doc);
+        SetTitle(doc, GraphTitleFromPath(request.filePath));
+        messages.message(read == FileRead::TooLarge ? kGraphFileTooLargeMessage
+                                                    : kGraphFileNotRegularMessage);
+        return;
+    }
     ReadGraphTexts(
         doc, GraphTitleFromPath(request.filePath), request.fileName,
-        [&folder](const std::string& name) { return fileText(folder + name); }, run, messages);
+        [&](const std::string& name) {
+            return name == request.fileName ? chosen : fileText(folder + name);
+        },
+        run, messages);
 }
 
 void ReadGraphTexts(CZelDoc& doc, const std::string& title, const std::string& fileName,

@@ -3,9 +3,11 @@
 // Reads a graph document from a graph file or from one data file of a series, and resamples it
 // to the current grid step and time step.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "graphs/graph_kind.h"
 #include "graphs/graph_run_info.h"
 #include "graphs/zel_doc.h"
 #include "model/message_port.h"
@@ -17,6 +19,16 @@ inline constexpr const char* kGraphTooLargeMessage =
 inline constexpr const char* kGraphDamagedMessage =
     "This graph file ends in the middle of a line or holds a value that is not a usable number; "
     "it was not loaded.";
+
+// The most bytes a graph or series file of ours holds: a header line within 4 KiB and at most
+// kMaxGraphValues data lines of at most three reals of 13 characters ("-1.23457e-100"), with two
+// tabs and CR LF: 43 bytes a line. A larger file cannot be ours and is refused before it is read.
+inline constexpr std::uint64_t kMaxGraphFileBytes =
+    4096 + static_cast<std::uint64_t>(kMaxGraphValues) * 43;
+inline constexpr const char* kGraphFileTooLargeMessage =
+    "This file is larger than 430004096 bytes, the most a graph file can hold; it was not loaded.";
+inline constexpr const char* kGraphFileNotRegularMessage =
+    "This is not a regular file (a device, a pipe or a socket); it was not loaded.";
 
 // Fills `doc` from request.fileName in the folder of request.filePath. A file whose second word
 // is no graph label is taken as a series data file whose header comes from the series header

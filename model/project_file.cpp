@@ -509,9 +509,15 @@ bool readProjectText(const std::string& text, Project& project, ProjectCaseStart
     return true;
 }
 
+static_assert(kMaxProjectFileBytes <= kLargestFileWritten);
+
+std::string ProjectFileWhat() {
+    return "a project file (" + formatInt(kMaxProjectRows) + " rows in each table)";
+}
+
 bool readProject(const std::string& path, Project& project, ProjectCaseStart& caseStart) {
     std::string text;
-    if (!readWholeFile(path, text)) {
+    if (readFileWithin(path, kMaxProjectFileBytes, text) != FileRead::Done) {
         return false;
     }
     return readProjectText(text, project, caseStart);

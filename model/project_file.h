@@ -3,6 +3,7 @@
 // The ".prj" project file: a tab-separated text laid out for a person to read, read back as a
 // stream of blank-separated words by looking for known keywords in a fixed order.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -42,3 +43,14 @@ std::string titleFromFileName(const std::string& path);
 // The largest row count a file may declare for the region or linear tables: as many regions as
 // the piecewise-linear editor may cut a structure into, so every project it makes reads back.
 inline constexpr int kMaxProjectRows = 10'000'000;
+
+// The most bytes a project file of ours holds: its fixed part (title and note of 99 characters
+// each, the settings) within 8 KiB, and kMaxProjectRows rows of each table, every real at most
+// 13 characters ("-1.23457e-100") and every row number at most 8 digits: a region row of
+// 87 bytes, a strength row of 72 and a piecewise-linear row of 85, tabs and CR LF included.
+// A larger file cannot be ours and is refused before it is read.
+inline constexpr std::uint64_t kMaxProjectFileBytes =
+    8192 + static_cast<std::uint64_t>(kMaxProjectRows) * (87 + 72 + 85);
+
+// "a project file (10000000 rows in each table)": what FileRefusalText names with the bound.
+std::string ProjectFileWhat();

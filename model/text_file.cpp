@@ -1,33 +1,87 @@
 #include "model/text_file.h"
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <random>
 
+FileRead readFileWithin(const std::string& path, std::uint64_t maxBytes, std::string& content) {
+    // Not blocking: opening a pipe would otherwise wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return FileRead::Failed;
+    }
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        return FileRead::Failed;
+    }
+    // Only a regular file says its size before it is read; a device or a pipe may never end.
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return FileRead::NotRegular;
+    }
+    if (static_cast<std::uint64_t>(status.st_size) > maxBytes) {
+        ::close(fd);
+        return FileRead::TooLarge;
+    }
+    // The size read is capped at the bound too, should the file grow meanwhile.
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
+    constexpr std::size_t kChunk = 1 << 16;
+    FileRead outcome = FileRead::Done;
+    for (;;) {
+        const std::size_t before = bytes.size();
+        bytes.resize(before + kChunk);
+        const ssize_t n = ::read(fd, bytes.data() + before, kChunk);
+        if (n < 0 && errno == EINTR) {
+            bytes.resize(before);
+            continue;
+        }
+        if (n < 0) {
+            outcome = FileRead::Failed;
+            break;
+        }
+        bytes.resize(before + static_cast<std::size_t>(n));
+        if (n == 0) {
+            break;
+        }
+        if (bytes.size() > maxBytes) {
+            outcome = FileRead::TooLarge;
+            break;
+        }
+    }
+    ::close(fd);
+    if (outcome == FileRead::Done) {
+        content = std::move(bytes);
+    }
+    return outcome;
+}
+
 bool readWholeFile(const std::string& path, std::string& content) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        return false;
+    return readFileWithin(path, kLargestFileWritten, content) == FileRead::Done;
+}
+
+std::string FileTooLargeText(std::uint64_t maxBytes, const std::string& what) {
+    return "larger than " + std::to_string(maxBytes) + " bytes, the most " + what + " can hold";
+}
+
+std::string FileRefusalText(FileRead outcome, std::uint64_t maxBytes, const std::string& what) {
+    if (outcome == FileRead::NotRegular) {
+        return "not a regular file (a device, a pipe or a socket)";
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
+    if (outcome == FileRead::TooLarge) {
+        return FileTooLargeText(maxBytes, what);
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return false;
-    }
-    content = std::move(bytes);
-    return true;
+    return "cannot be read";
 }
 
 std::string toCrLf(std::string_view text) {
@@ -44,15 +98,68 @@ std::string toCrLf(std::string_view text) {
 
 namespace {
 
+// The temporary files of the writes in progress, for RemovePendingTemporaryFiles: a slot is free
+// (0), being filled (1) or names a file (2). A write that finds no free slot goes unregistered.
+struct PendingSlot {
+    std::atomic<int> state{0};
+    char path[4096] = {};
+};
+static_assert(std::atomic<int>::is_always_lock_free);
+PendingSlot pendingSlots[32];
+
+class PendingTemporary {
+  public:
+    PendingTemporary() = default;
+    PendingTemporary(const PendingTemporary&) = delete;
+    PendingTemporary& operator=(const PendingTemporary&) = delete;
+    ~PendingTemporary() { clear(); }
+
+    // Names `path` as the write's temporary file (before it is created).
+    void name(const std::filesystem::path& path) {
+        const std::string& text = path.native();
+        if (slot_ == nullptr) {
+            for (PendingSlot& candidate : pendingSlots) {
+                int expected = 0;
+                if (candidate.state.compare_exchange_strong(expected, 1)) {
+                    slot_ = &candidate;
+                    break;
+                }
+            }
+            if (slot_ == nullptr) {
+                return;
+            }
+        }
+        slot_->state.store(1);
+        if (text.size() >= sizeof slot_->path) {
+            return;  // left in state 1: not removed by a handler
+        }
+        std::memcpy(slot_->path, text.c_str(), text.size() + 1);
+        slot_->state.store(2);
+    }
+
+    // The file has been renamed or removed.
+    void clear() {
+        if (slot_ != nullptr) {
+            slot_->state.store(0);
+            slot_ = nullptr;
+        }
+    }
+
+  private:
+    PendingSlot* slot_ = nullptr;
+};
+
 // Creates a new file next to `target` under a name no other writer uses (created exclusively, so
 // two writers, threads or processes, never share one). Returns its descriptor, or −1.
-int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
+int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary,
+                          PendingTemporary& pending) {
     std::random_device entropy;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const unsigned long long tag =
             (static_cast<unsigned long long>(entropy()) << 32) ^ entropy();
         temporary = target.parent_path() / (target.filename().string() + ".tmp" +
                                             std::to_string(::getpid()) + "-" + std::to_string(tag));
+        pending.name(temporary);
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
@@ -87,7 +194,8 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     namespace fs = std::filesystem;
     const fs::path target(path);
     fs::path temporary;
-    const int fd = CreateTemporaryBeside(target, temporary);
+    PendingTemporary pending;
+    const int fd = CreateTemporaryBeside(target, temporary, pending);
     if (fd < 0) {
         reason = std::strerror(errno);
         return false;
@@ -122,6 +230,14 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
 bool writeTextFileAtomically(const std::string& path, std::string_view text) {
     std::string reason;
     return writeFileAtomically(path, toCrLf(text), reason);
+}
+
+void RemovePendingTemporaryFiles() {
+    for (PendingSlot& slot : pendingSlots) {
+        if (slot.state.load() == 2) {
+            ::unlink(slot.path);
+        }
+    }
 }
 
 bool isPlainFileName(std::string_view name) {

@@ -1,10 +1,34 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-// Reads a whole file as bytes. Returns false (and leaves `content` alone) when it cannot be read.
+// The most bytes any file of the programs' own formats can hold: a project file of the most
+// region and piecewise-linear rows a file may declare (model/project_file.h holds the sum). No
+// read takes a larger file.
+inline constexpr std::uint64_t kLargestFileWritten = 2'500'000'000;
+
+enum class FileRead {
+    Done,        // `content` holds the whole file
+    Failed,      // missing, a folder, not readable, or a read error
+    NotRegular,  // a device, a pipe or a socket: refused before it is read
+    TooLarge,    // more than the bound: refused before it is read
+};
+
+// Reads a whole regular file of at most `maxBytes` bytes. Leaves `content` alone unless the whole
+// file was read.
+FileRead readFileWithin(const std::string& path, std::uint64_t maxBytes, std::string& content);
+
+// Reads a whole regular file of at most kLargestFileWritten bytes. Returns false (and leaves
+// `content` alone) when it cannot be read, is no regular file or is larger.
 bool readWholeFile(const std::string& path, std::string& content);
+
+// "larger than 430004096 bytes, the most WHAT can hold": the reason a file was refused by size.
+std::string FileTooLargeText(std::uint64_t maxBytes, const std::string& what);
+// Why a read that did not end in FileRead::Done refused the file: "not a regular file (...)",
+// the size text above, or "cannot be read".
+std::string FileRefusalText(FileRead outcome, std::uint64_t maxBytes, const std::string& what);
 
 // Turns every LF into CR LF: the program's files end their lines so.
 std::string toCrLf(std::string_view text);
@@ -18,6 +42,10 @@ bool writeTextFileAtomically(const std::string& path, std::string_view text);
 // renamed over the target. A symbolic link at `path` is replaced, not followed. On failure the
 // old file is untouched, no temporary file is left and `reason` says why, as the system does.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& reason);
+
+// Removes the temporary files of the writes in progress. Safe to call from a signal handler: a
+// program that ends on a signal calls it so that no half-written file stays behind.
+void RemovePendingTemporaryFiles();
 
 // Why the file `path` could not be written, as the system says it ("Permission denied", "the
 // folder does not exist", ...).

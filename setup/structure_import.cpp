@@ -1,10 +1,12 @@
 #include "setup/structure_import.h"
 
 #include "engine/grid.h"
+#include "model/number_text.h"
 #include "model/text_file.h"
 #include "setup/linear_rows_editor.h"
 #include "setup/region_table_editor.h"
 #include "setup/scattering_reset.h"
+#include "setup/table_pages.h"
 
 namespace {
 
@@ -109,8 +111,11 @@ void ImportStructureFile(SetupContext& context) {
         return;
     }
     std::string text;
-    if (!readWholeFile(*path, text)) {
-        context.dialogs.message(notImported(*path, "cannot be read"));
+    const FileRead read = readFileWithin(*path, kMaxStructureTableBytes, text);
+    if (read != FileRead::Done) {
+        const std::string why =
+            FileRefusalText(read, kMaxStructureTableBytes, "an importable structure table");
+        context.dialogs.message(notImported(*path, read == FileRead::Failed ? why : "is " + why));
         return;
     }
     ImportStructureText(context, *path, text);
@@ -121,6 +126,19 @@ void ImportStructureText(SetupContext& context, const std::string& path, const s
     const std::optional<StructureTable> table = readStructureTable(text, problem);
     if (!table) {
         context.dialogs.message(notImported(path, problem));
+        return;
+    }
+    // The rows editor takes no more rows than can be typed in; told here, with the count, instead
+    // of the editor's silent refusal.
+    const bool points = table->layout == StructureTableLayout::PointList;
+    const std::size_t rows = table->records.size() - (points ? 1 : 0);
+    if (table->layout != StructureTableLayout::RegionTable && rows > kMaxTableRows) {
+        context.dialogs.message(notImported(
+            path,
+            "holds " + formatInt(static_cast<long long>(rows)) + " rows" +
+                (points ? " (" + formatInt(static_cast<long long>(rows + 1)) + " points)" : "") +
+                "; a piecewise-linear structure has at most " + formatInt(kMaxTableRows) +
+                " rows"));
         return;
     }
     switch (table->layout) {

@@ -4,10 +4,20 @@
 // number of tab-separated fields on the first line. The first line is the first record; after
 // it any white space separates the numbers.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "model/project_file.h"
+
+// No program of ours writes structure tables; the import takes one of at most kMaxProjectRows
+// records (a project cannot hold more regions) of up to nine numbers, each given up to 24 bytes
+// with its separator, a real in full precision ("-1.2345678901234567e-308") and a blank. A
+// larger file cannot be a table the import could take and is refused before it is read.
+inline constexpr std::uint64_t kMaxStructureTableBytes =
+    static_cast<std::uint64_t>(kMaxProjectRows + 1) * 9 * 24;
 
 enum class StructureTableLayout {
     PointList = 2,    // z (Å from the end of the left boundary), V (eV)

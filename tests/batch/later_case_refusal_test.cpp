@@ -46,9 +46,13 @@ TEST_P(LaterCaseRefusal, FailsTheRunWithTheCasesNumberAndMessage) {
         runCli({"run", project, "--out", dir.file("out"), "--quiet", "--charge",
                 "6288:12288:2000:q", "--jobs", "1", "--lanes", GetParam().lanes});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err, "zelmora-cli: case 3: The packet is refused.\n");
+    // The refusal is told first; the finished cases' files stay, with what is still to run.
+    const std::string told = "zelmora-cli: case 3: The packet is refused.; ended after ";
+    EXPECT_EQ(outcome.err.substr(0, told.size()), told) << outcome.err;
+    EXPECT_NE(outcome.err.find("; still to run: cases "), std::string::npos) << outcome.err;
     const auto files = folderFiles(dir.file("out"));
     EXPECT_FALSE(files.count("q3.zel"));
+    EXPECT_TRUE(files.count("q2.zel"));
     EXPECT_FALSE(files.count("q-summary.csv"));
 }
 

@@ -1,0 +1,43 @@
+#include "batch/output_paths.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    const bool same = fs::equivalent(a, b, ec);
+    if (!ec) {
+        return same;
+    }
+    // At least one does not exist yet: the same place once links and dots are resolved.
+    const fs::path left = fs::weakly_canonical(fs::absolute(a, ec), ec);
+    if (ec) {
+        return false;
+    }
+    const fs::path right = fs::weakly_canonical(fs::absolute(b, ec), ec);
+    return !ec && left == right;
+}
+
+bool CheckOutputsApart(const std::vector<CommandFile>& inputs,
+                       const std::vector<CommandFile>& outputs, std::string& error) {
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+        const CommandFile& out = outputs[k];
+        const auto refuse = [&](const CommandFile& other) {
+            error = out.path + ": the " + out.role + " would overwrite the " + other.role + " " +
+                    other.path + "; nothing was written";
+            return false;
+        };
+        for (const CommandFile& in : inputs) {
+            if (SameFile(out.path, in.path)) {
+                return refuse(in);
+            }
+        }
+        for (std::size_t j = 0; j < k; ++j) {
+            if (SameFile(out.path, outputs[j].path)) {
+                return refuse(outputs[j]);
+            }
+        }
+    }
+    return true;
+}

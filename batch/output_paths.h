@@ -1,0 +1,23 @@
+#pragma once
+
+// One rule for every command: no file a command writes may be one of the files it reads, nor
+// another file it writes. Paths are compared as the files they name (the same file under two
+// names, through a link or a relative path, is one file), not as texts.
+
+#include <string>
+#include <vector>
+
+// A file a command reads or writes, with what it is for messages ("the project", "the curve
+// file").
+struct CommandFile {
+    std::string role;
+    std::string path;
+};
+
+// Whether two paths name the same file: the same file when both exist, else the same place.
+bool SameFile(const std::string& a, const std::string& b);
+
+// Fails, with "OUT: the ROLE would overwrite the OTHER ROLE OTHER; nothing was written" in
+// `error`, when an output is an input or an output named before it.
+bool CheckOutputsApart(const std::vector<CommandFile>& inputs,
+                       const std::vector<CommandFile>& outputs, std::string& error);
