@@ -11,6 +11,12 @@
 #include "engine/lane_step.h"
 #include "engine/run_state.h"
 
+// The sweeps' vectors are the vector extension of GCC and Clang (`vector_size`,
+// `__builtin_shufflevector`), which either compiler supports on every processor.
+#if !defined(__GNUC__)
+#error "the lane sweeps need the vector extension of GCC or Clang"
+#endif
+
 namespace lanes {
 
 using Complex = std::complex<double>;
@@ -59,6 +65,9 @@ inline void normalise(const RunState& run, const LaneAmplitudes& lane, double su
 // same operations, no fused multiply-add). The channel-0 sweep of four lanes uses AVX-512 for its
 // 32 registers, in which the carried values of four lanes fit without spilling (measured: 20 %
 // faster), with vectors of 256 bits still; the coupled sweep gains nothing from it.
+// `sse2` is the portable path: vectors of two doubles in the generic vector extension of GCC and
+// Clang, which the compiler maps onto the processor's own unit (SSE2 on x86-64, NEON on 64-bit
+// ARM). The AVX2 and AVX-512 kernels exist on x86-64 only; elsewhere `sse2` is the only unit.
 enum class VectorUnit { sse2, avx2, avx512 };
 
 // The processor's widest unit.

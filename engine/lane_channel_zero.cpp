@@ -341,6 +341,7 @@ template <int W>
     }
 }
 
+#if defined(__x86_64__)
 // Four lanes in the four elements of AVX registers.
 __attribute__((target("avx2"))) void stepChannelZeroFourAvx2(const RunState& run,
                                                              const LaneAmplitudes* lanes,
@@ -351,6 +352,7 @@ __attribute__((target("avx2,avx512f,avx512vl"))) void stepChannelZeroFourAvx512(
     const RunState& run, const LaneAmplitudes* lanes, double* scratch) {
     stepChannelZeroAcross<4>(run, lanes, scratch);
 }
+#endif
 
 }  // namespace
 
@@ -360,13 +362,18 @@ void SweepChannelZero(const RunState& run, const LaneAmplitudes& lane, double& s
 
 void SweepChannelZeroSideBySide(const RunState& run, const LaneAmplitudes* lanes, int count,
                                 double* scratch) {
+#if defined(__x86_64__)
     if (count == 4 && BestVectorUnit() == VectorUnit::avx512) {
         stepChannelZeroFourAvx512(run, lanes, scratch);
-    } else if (count == 4 && BestVectorUnit() == VectorUnit::avx2) {
+        return;
+    }
+    if (count == 4 && BestVectorUnit() == VectorUnit::avx2) {
         stepChannelZeroFourAvx2(run, lanes, scratch);
-    } else {
-        for (int l = 0; l + 1 < count; l += 2) {
-            stepChannelZeroAcross<2>(run, lanes + l, scratch);
-        }
+        return;
+    }
+#endif
+    // Pairs in vectors of two doubles: the portable path.
+    for (int l = 0; l + 1 < count; l += 2) {
+        stepChannelZeroAcross<2>(run, lanes + l, scratch);
     }
 }

@@ -615,6 +615,7 @@ template <int S, int G>
     }
 }
 
+#if defined(__x86_64__)
 // Two lanes in the two halves of AVX registers, each then normalised (with AVX's wider
 // multiplies, the same products).
 __attribute__((target("avx2"), flatten)) void stepAllChannelsTwo(const RunState& run,
@@ -624,6 +625,7 @@ __attribute__((target("avx2"), flatten)) void stepAllChannelsTwo(const RunState&
     normalise(run, lanes[0], sums[0], false);
     normalise(run, lanes[1], sums[1], false);
 }
+#endif
 
 }  // namespace
 
@@ -636,10 +638,13 @@ void SweepAllChannels(const RunState& run, const LaneAmplitudes& lane, double& s
 }
 
 void SweepAllChannelsPair(const RunState& run, const LaneAmplitudes* lanes) {
+#if defined(__x86_64__)
     if (BestVectorUnit() != VectorUnit::sse2) {
         stepAllChannelsTwo(run, lanes);
         return;
     }
+#endif
+    // Two vectors of one lane each: the portable path.
     double sums[2];
     stepAllChannels<2, 1>(run, lanes, sums);
     normalise(run, lanes[0], sums[0], false);
