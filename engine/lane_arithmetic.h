@@ -3,8 +3,8 @@
 // What the step's kernels (engine/lane_step.cpp, lane_channel_zero.cpp, lane_coupled.cpp and the
 // factors of crank_nicolson.cpp) share: plain complex arithmetic, the view of the solver's
 // factors, the index rule of the wavefunction, the normalisation of a lane and the vector unit
-// they use. Every loop over lanes applies to each lane the operations of a
-// one-lane step in the same order; the lanes only share the factors they read.
+// they use. Every loop over lanes applies to each lane the operations of a one-lane step in the
+// same order; the lanes only share the factors they read.
 
 #include <cmath>
 #include <complex>
@@ -50,9 +50,9 @@ struct SolverFactors {
     const double* b = nullptr;  // links b_i, i = 0..N
     const double* d = nullptr;  // diagonal d_i
     const Complex* inversePivot = nullptr;
-    const Complex* chain = nullptr;
-    const Complex* back = nullptr;
-    const Complex* beta = nullptr;  // leadRhsFactor
+    const Complex* chain = nullptr;  // chainFactor
+    const Complex* back = nullptr;   // backFactor
+    const Complex* beta = nullptr;   // leadRhsFactor
     const double* transportInverse = nullptr;
 };
 
