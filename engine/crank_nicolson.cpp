@@ -6,36 +6,20 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/lane_arithmetic.h"
 #include "engine/lane_step.h"
 #include "engine/run_state.h"
 #include "model/units.h"
 
-namespace {
-
-using Complex = std::complex<double>;
-
-// Plain complex arithmetic: the operands are finite, so the library's NaN recovery is not needed.
-inline Complex mul(Complex a, Complex b) {
-    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
-}
-inline Complex reciprocal(Complex a) {
-    const double q = 1.0 / (a.real() * a.real() + a.imag() * a.imag());
-    return {a.real() * q, -a.imag() * q};
-}
-
-}  // namespace
+using namespace lanes;
 
 void FillLeadRhsFactor(RunState& run) {
     SolverStorage& solver = run.solver;
-    const int n = run.gridPoints;
-    const int iE = run.transportLast;
-    const double lambda = solver.lambda;
-    const double* d = solver.diagonal.data();
-    const Complex* inversePivot = solver.inversePivot.data();
+    const SolverFactors f = FactorsOf(run);
     Complex* beta = solver.leadRhsFactor.data();
-    for (int i = 1; i <= n; ++i) {
-        if (i != iE) {
-            beta[i] = Complex{1, 0} + mul(Complex{-d[i], lambda}, inversePivot[i]);
+    for (int i = 1; i <= f.n; ++i) {
+        if (i != f.iE) {
+            beta[i] = Complex{1, 0} + mul(Complex{-f.d[i], f.lambda}, f.inversePivot[i]);
         }
     }
     solver.leadRhsFactorStale = false;
@@ -148,81 +132,88 @@ void SetUpCrankNicolson(const Project& project, RunState& run,
     ComputeDiagonalAndFactors(run, potential);
 }
 
-void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potential) {
-    SolverStorage& solver = run.solver;
-    const int n = run.gridPoints;
-    const int iE = run.transportLast;
-    const double s = solver.s;
-    const double lambda = solver.lambda;
-    const double* b = solver.link.data();
-    double* d = solver.diagonal.data();
-    Complex* inversePivot = solver.inversePivot.data();
-    Complex* chain = solver.chainFactor.data();
-    Complex* back = solver.backFactor.data();
+namespace {
 
-    for (int i = 1; i <= n; ++i) {
-        d[i] = -s * potential[i] - b[i - 1] - b[i];
+// The pivots are the continued fraction D_i = δ_i − b_{i−1}² / D_{i−1} (δ = d + iλ) of the left
+// lead from point 1, and its mirror from N for the right lead. Written as the ratio
+// D_i = P_i / P_{i−1} of the three-term recurrence P_i = δ_i P_{i−1} − b_{i−1}² P_{i−2}
+// (P_0 = 1, P_{−1} = 0), each link of the chain is one complex multiply-add and no division; the
+// division per point, 1/D_i = P_{i−1} conj(P_i) / |P_i|², is off the chain. P grows like the
+// dominant root, so the forward recurrence is stable; every kRescaleLinks links both carried
+// values are scaled by the same exact power of two, which keeps them in range and leaves every
+// ratio unchanged. The two leads' chains run interleaved.
+constexpr int kRescaleLinks = 16;
+
+// The carried values of one chain: p = P_{i−1}, q = P_{i−2}.
+struct ChainCarry {
+    Complex p{1, 0};
+    Complex q{0, 0};
+};
+
+// What the recurrence reads (the links, the diagonal, λ) and the factor arrays it fills.
+struct FactorFill {
+    const double* b = nullptr;
+    const double* d = nullptr;
+    double lambda = 0;
+    Complex* inversePivot = nullptr;
+    Complex* chain = nullptr;
+    Complex* back = nullptr;
+};
+
+// One link at point i with inner link `inner` (towards the wall) and outer link `outer`.
+inline void chainLink(FactorFill fill, int i, double inner, double outer, ChainCarry& carry) {
+    const Complex p = carry.p;
+    const Complex q = carry.q;
+    const double c = inner * inner;
+    const Complex next{fill.d[i] * p.real() - fill.lambda * p.imag() - c * q.real(),
+                       fill.d[i] * p.imag() + fill.lambda * p.real() - c * q.imag()};
+    const double r = 1.0 / (next.real() * next.real() + next.imag() * next.imag());
+    // 1/D_i = p conj(next) r.
+    const Complex inv{(p.real() * next.real() + p.imag() * next.imag()) * r,
+                      (p.imag() * next.real() - p.real() * next.imag()) * r};
+    fill.inversePivot[i] = inv;
+    fill.back[i] = -outer * inv;
+    fill.chain[i] = -inner * inv;
+    carry.q = p;
+    carry.p = next;
+}
+
+// Scales p and q by the power of two that brings the larger part of p into [1, 2): exact, and no
+// library call, so that the carried values stay in registers.
+inline void rescale(ChainCarry& carry) {
+    const double re = std::fabs(carry.p.real());
+    const double im = std::fabs(carry.p.imag());
+    const double largest = re > im ? re : im;
+    const std::uint64_t biased = (std::bit_cast<std::uint64_t>(largest) >> 52) & 0x7ff;
+    if (biased >= 1 && biased <= 2045) {
+        const double scale = std::bit_cast<double>((2046 - biased) << 52);
+        carry.p = {carry.p.real() * scale, carry.p.imag() * scale};
+        carry.q = {carry.q.real() * scale, carry.q.imag() * scale};
     }
+}
 
-    // The pivots are the continued fraction D_i = δ_i − b_{i−1}² / D_{i−1} (δ = d + iλ) of the
-    // left lead from point 1, and its mirror from N for the right lead. Written as the ratio
-    // D_i = P_i / P_{i−1} of the three-term recurrence P_i = δ_i P_{i−1} − b_{i−1}² P_{i−2}
-    // (P_0 = 1, P_{−1} = 0), each link of the chain is one complex multiply-add and no division;
-    // the division per point, 1/D_i = P_{i−1} conj(P_i) / |P_i|², is off the chain. P grows like
-    // the dominant root, so the forward recurrence is stable; every kRescaleLinks links both
-    // carried values are scaled by the same exact power of two, which keeps them in range and
-    // leaves every ratio unchanged. The two leads' chains run interleaved.
-    constexpr int kRescaleLinks = 16;
-    const int leftCount = iE - 1;
-    const int rightCount = n - iE;
-    // Carried values: p = P_{i−1}, q = P_{i−2} (left), and their mirrors (right).
-    Complex pLeft{1, 0};
-    Complex qLeft{0, 0};
-    Complex pRight{1, 0};
-    Complex qRight{0, 0};
-    // One link at point i with inner link `inner` (towards the wall) and outer link `outer`.
-    auto link = [&](int i, double inner, double outer, Complex& p, Complex& q) {
-        const double c = inner * inner;
-        const Complex next{d[i] * p.real() - lambda * p.imag() - c * q.real(),
-                           d[i] * p.imag() + lambda * p.real() - c * q.imag()};
-        const double r = 1.0 / (next.real() * next.real() + next.imag() * next.imag());
-        // 1/D_i = p conj(next) r.
-        const Complex inv{(p.real() * next.real() + p.imag() * next.imag()) * r,
-                          (p.imag() * next.real() - p.real() * next.imag()) * r};
-        inversePivot[i] = inv;
-        back[i] = -outer * inv;
-        chain[i] = -inner * inv;
-        q = p;
-        p = next;
-    };
-    // Scales p and q by the power of two that brings the larger part of p into [1, 2): exact, and
-    // no library call, so that the carried values stay in registers.
-    auto rescale = [](Complex& p, Complex& q) {
-        const double re = std::fabs(p.real());
-        const double im = std::fabs(p.imag());
-        const double largest = re > im ? re : im;
-        const std::uint64_t biased = (std::bit_cast<std::uint64_t>(largest) >> 52) & 0x7ff;
-        if (biased >= 1 && biased <= 2045) {
-            const double scale = std::bit_cast<double>((2046 - biased) << 52);
-            p = {p.real() * scale, p.imag() * scale};
-            q = {q.real() * scale, q.imag() * scale};
-        }
-    };
-    const int common = leftCount < rightCount ? leftCount : rightCount;
-    // Both chains at once, the left lead in lane 0 and the right lead in lane 1 of each register:
-    // the same operations in the same order as `link`, so the same values.
+// The first `common` links of both chains at once (points 1.. rightwards and N.. leftwards), the
+// left lead in lane 0 and the right lead in lane 1 of each register: the same operations in the
+// same order as chainLink, so the same values.
+void bothChainsSideBySide(FactorFill fill, int n, int common, ChainCarry& left, ChainCarry& right) {
     using Lanes = double __attribute__((vector_size(16)));
+    const double* b = fill.b;
+    const double* d = fill.d;
     Lanes pRe{1, 1};
     Lanes pIm{0, 0};
     Lanes qRe{0, 0};
     Lanes qIm{0, 0};
-    const Lanes lambdas{lambda, lambda};
+    const Lanes lambdas{fill.lambda, fill.lambda};
     const Lanes ones{1, 1};
-    auto store = [](Complex* left, Complex* right, Lanes re, Lanes im) {
+    auto store = [](Complex* toLeft, Complex* toRight, Lanes re, Lanes im) {
         const Lanes l = __builtin_shufflevector(re, im, 0, 2);
         const Lanes r = __builtin_shufflevector(re, im, 1, 3);
-        std::memcpy(reinterpret_cast<double*>(left), &l, sizeof l);
-        std::memcpy(reinterpret_cast<double*>(right), &r, sizeof r);
+        std::memcpy(reinterpret_cast<double*>(toLeft), &l, sizeof l);
+        std::memcpy(reinterpret_cast<double*>(toRight), &r, sizeof r);
+    };
+    auto unpack = [&] {
+        left = {{pRe[0], pIm[0]}, {qRe[0], qIm[0]}};
+        right = {{pRe[1], pIm[1]}, {qRe[1], qIm[1]}};
     };
     for (int k = 0; k < common; ++k) {
         const int l = 1 + k;
@@ -236,48 +227,68 @@ void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potenti
         const Lanes scale = ones / (nextRe * nextRe + nextIm * nextIm);
         const Lanes invRe = (pRe * nextRe + pIm * nextIm) * scale;
         const Lanes invIm = (pIm * nextRe - pRe * nextIm) * scale;
-        store(inversePivot + l, inversePivot + r, invRe, invIm);
-        store(back + l, back + r, -outer * invRe, -outer * invIm);
-        store(chain + l, chain + r, -inner * invRe, -inner * invIm);
+        store(fill.inversePivot + l, fill.inversePivot + r, invRe, invIm);
+        store(fill.back + l, fill.back + r, -outer * invRe, -outer * invIm);
+        store(fill.chain + l, fill.chain + r, -inner * invRe, -inner * invIm);
         qRe = pRe;
         qIm = pIm;
         pRe = nextRe;
         pIm = nextIm;
         if (k % kRescaleLinks == kRescaleLinks - 1) {
-            pLeft = {pRe[0], pIm[0]};
-            qLeft = {qRe[0], qIm[0]};
-            pRight = {pRe[1], pIm[1]};
-            qRight = {qRe[1], qIm[1]};
-            rescale(pLeft, qLeft);
-            rescale(pRight, qRight);
-            pRe = Lanes{pLeft.real(), pRight.real()};
-            pIm = Lanes{pLeft.imag(), pRight.imag()};
-            qRe = Lanes{qLeft.real(), qRight.real()};
-            qIm = Lanes{qLeft.imag(), qRight.imag()};
+            unpack();
+            rescale(left);
+            rescale(right);
+            pRe = Lanes{left.p.real(), right.p.real()};
+            pIm = Lanes{left.p.imag(), right.p.imag()};
+            qRe = Lanes{left.q.real(), right.q.real()};
+            qIm = Lanes{left.q.imag(), right.q.imag()};
         }
     }
-    pLeft = {pRe[0], pIm[0]};
-    qLeft = {qRe[0], qIm[0]};
-    pRight = {pRe[1], pIm[1]};
-    qRight = {qRe[1], qIm[1]};
+    unpack();
+}
+
+}  // namespace
+
+void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potential) {
+    SolverStorage& solver = run.solver;
+    const int n = run.gridPoints;
+    const int iE = run.transportLast;
+    const double s = solver.s;
+    const FactorFill fill{
+        solver.link.data(),         solver.diagonal.data(),    solver.lambda,
+        solver.inversePivot.data(), solver.chainFactor.data(), solver.backFactor.data()};
+    const double* b = fill.b;
+    double* d = solver.diagonal.data();
+    for (int i = 1; i <= n; ++i) {
+        d[i] = -s * potential[i] - b[i - 1] - b[i];
+    }
+
+    // The two chains side by side while both have links left, then the longer one alone.
+    const int leftCount = iE - 1;
+    const int rightCount = n - iE;
+    const int common = leftCount < rightCount ? leftCount : rightCount;
+    ChainCarry left;
+    ChainCarry right;
+    bothChainsSideBySide(fill, n, common, left, right);
     for (int i = 1 + common; i <= leftCount; ++i) {
-        link(i, b[i - 1], b[i], pLeft, qLeft);
+        chainLink(fill, i, b[i - 1], b[i], left);
         if (i % kRescaleLinks == 0) {
-            rescale(pLeft, qLeft);
+            rescale(left);
         }
     }
     for (int i = n - common; i > iE; --i) {
-        link(i, b[i], b[i - 1], pRight, qRight);
+        chainLink(fill, i, b[i], b[i - 1], right);
         if (i % kRescaleLinks == 0) {
-            rescale(pRight, qRight);
+            rescale(right);
         }
     }
     // The last back factors of both chains meet at iE.
+    const Complex* back = fill.back;
     const Complex e = leftCount > 0 ? back[iE - 1] : Complex{0, 0};
     const Complex f = rightCount > 0 ? back[iE + 1] : Complex{0, 0};
     const Complex meet{d[iE] + b[iE - 1] * e.real() + b[iE] * f.real(),
-                       lambda + b[iE - 1] * e.imag() + b[iE] * f.imag()};
-    inversePivot[iE] = reciprocal(meet);
+                       solver.lambda + b[iE - 1] * e.imag() + b[iE] * f.imag()};
+    fill.inversePivot[iE] = reciprocal(meet);
     FindSteadyLeadFactors(run);
     solver.leadRhsFactorStale = true;
     if (!solver.deferLeadRhsFactor) {

@@ -24,15 +24,7 @@ inline Complex rhsRow(double lambda, double d, Complex psi, double bLeft, Comple
 // sums[l] receives Σ |x|² of lane l.
 template <int L>
 void stepChannelZero(const RunState& run, const LaneAmplitudes* lanes, double* sums) {
-    const SolverStorage& solver = run.solver;
-    const int n = run.gridPoints;
-    const int iE = run.transportLast;
-    const double lambda = solver.lambda;
-    const double* b = solver.link.data();
-    const double* d = solver.diagonal.data();
-    const Complex* inversePivot = solver.inversePivot.data();
-    const Complex* chain = solver.chainFactor.data();
-    const Complex* back = solver.backFactor.data();
+    const SolverFactors f = FactorsOf(run);
     Complex* psi[L];
     Complex* y[L];
     for (int l = 0; l < L; ++l) {
@@ -42,33 +34,34 @@ void stepChannelZero(const RunState& run, const LaneAmplitudes* lanes, double* s
     const Complex zero{0, 0};
 
     // Forward sweeps: left chain 1..iE − 1 rightwards, right chain N..iE + 1 leftwards.
-    const int leftCount = iE - 1;
-    const int rightCount = n - iE;
+    const int leftCount = f.iE - 1;
+    const int rightCount = f.n - f.iE;
     const int common = leftCount < rightCount ? leftCount : rightCount;
     Complex yLeft[L];
     Complex yRight[L];
 #pragma GCC unroll 8
     for (int l = 0; l < L; ++l) {
         const Complex* p = psi[l];
-        yLeft[l] =
-            mul(rhsRow(lambda, d[1], p[at(1, 0)], b[0], zero, b[1], p[at(2, 0)]), inversePivot[1]);
+        yLeft[l] = mul(rhsRow(f.lambda, f.d[1], p[at(1, 0)], f.b[0], zero, f.b[1], p[at(2, 0)]),
+                       f.inversePivot[1]);
         y[l][at(1, 0)] = yLeft[l];
-        yRight[l] = mul(rhsRow(lambda, d[n], p[at(n, 0)], b[n - 1], p[at(n - 1, 0)], b[n], zero),
-                        inversePivot[n]);
-        y[l][at(n, 0)] = yRight[l];
+        yRight[l] = mul(rhsRow(f.lambda, f.d[f.n], p[at(f.n, 0)], f.b[f.n - 1], p[at(f.n - 1, 0)],
+                               f.b[f.n], zero),
+                        f.inversePivot[f.n]);
+        y[l][at(f.n, 0)] = yRight[l];
     }
     for (int k = 1; k < common; ++k) {
         const int i = 1 + k;
-        const int m = n - k;
+        const int m = f.n - k;
 #pragma GCC unroll 8
         for (int l = 0; l < L; ++l) {
             const Complex* p = psi[l];
-            const Complex rLeft =
-                rhsRow(lambda, d[i], p[at(i, 0)], b[i - 1], p[at(i - 1, 0)], b[i], p[at(i + 1, 0)]);
-            const Complex rRight =
-                rhsRow(lambda, d[m], p[at(m, 0)], b[m - 1], p[at(m - 1, 0)], b[m], p[at(m + 1, 0)]);
-            yLeft[l] = mulAdd(mul(rLeft, inversePivot[i]), chain[i], yLeft[l]);
-            yRight[l] = mulAdd(mul(rRight, inversePivot[m]), chain[m], yRight[l]);
+            const Complex rLeft = rhsRow(f.lambda, f.d[i], p[at(i, 0)], f.b[i - 1], p[at(i - 1, 0)],
+                                         f.b[i], p[at(i + 1, 0)]);
+            const Complex rRight = rhsRow(f.lambda, f.d[m], p[at(m, 0)], f.b[m - 1],
+                                          p[at(m - 1, 0)], f.b[m], p[at(m + 1, 0)]);
+            yLeft[l] = mulAdd(mul(rLeft, f.inversePivot[i]), f.chain[i], yLeft[l]);
+            yRight[l] = mulAdd(mul(rRight, f.inversePivot[m]), f.chain[m], yRight[l]);
             y[l][at(i, 0)] = yLeft[l];
             y[l][at(m, 0)] = yRight[l];
         }
@@ -77,19 +70,19 @@ void stepChannelZero(const RunState& run, const LaneAmplitudes* lanes, double* s
 #pragma GCC unroll 8
         for (int l = 0; l < L; ++l) {
             const Complex* p = psi[l];
-            const Complex r =
-                rhsRow(lambda, d[i], p[at(i, 0)], b[i - 1], p[at(i - 1, 0)], b[i], p[at(i + 1, 0)]);
-            yLeft[l] = mulAdd(mul(r, inversePivot[i]), chain[i], yLeft[l]);
+            const Complex r = rhsRow(f.lambda, f.d[i], p[at(i, 0)], f.b[i - 1], p[at(i - 1, 0)],
+                                     f.b[i], p[at(i + 1, 0)]);
+            yLeft[l] = mulAdd(mul(r, f.inversePivot[i]), f.chain[i], yLeft[l]);
             y[l][at(i, 0)] = yLeft[l];
         }
     }
-    for (int m = n - (common > 0 ? common : 1); m > iE; --m) {
+    for (int m = f.n - (common > 0 ? common : 1); m > f.iE; --m) {
 #pragma GCC unroll 8
         for (int l = 0; l < L; ++l) {
             const Complex* p = psi[l];
-            const Complex r =
-                rhsRow(lambda, d[m], p[at(m, 0)], b[m - 1], p[at(m - 1, 0)], b[m], p[at(m + 1, 0)]);
-            yRight[l] = mulAdd(mul(r, inversePivot[m]), chain[m], yRight[l]);
+            const Complex r = rhsRow(f.lambda, f.d[m], p[at(m, 0)], f.b[m - 1], p[at(m - 1, 0)],
+                                     f.b[m], p[at(m + 1, 0)]);
+            yRight[l] = mulAdd(mul(r, f.inversePivot[m]), f.chain[m], yRight[l]);
             y[l][at(m, 0)] = yRight[l];
         }
     }
@@ -103,43 +96,43 @@ void stepChannelZero(const RunState& run, const LaneAmplitudes* lanes, double* s
 #pragma GCC unroll 8
     for (int l = 0; l < L; ++l) {
         Complex* p = psi[l];
-        const Complex rMeet = rhsRow(lambda, d[iE], p[at(iE, 0)], b[iE - 1], p[at(iE - 1, 0)],
-                                     b[iE], p[at(iE + 1, 0)]);
-        const Complex xMeet =
-            mul(Complex{rMeet.real() - b[iE - 1] * yLeft[l].real() - b[iE] * yRight[l].real(),
-                        rMeet.imag() - b[iE - 1] * yLeft[l].imag() - b[iE] * yRight[l].imag()},
-                inversePivot[iE]);
-        p[at(iE, 0)] = xMeet;
+        const Complex rMeet = rhsRow(f.lambda, f.d[f.iE], p[at(f.iE, 0)], f.b[f.iE - 1],
+                                     p[at(f.iE - 1, 0)], f.b[f.iE], p[at(f.iE + 1, 0)]);
+        const Complex xMeet = mul(
+            Complex{rMeet.real() - f.b[f.iE - 1] * yLeft[l].real() - f.b[f.iE] * yRight[l].real(),
+                    rMeet.imag() - f.b[f.iE - 1] * yLeft[l].imag() - f.b[f.iE] * yRight[l].imag()},
+            f.inversePivot[f.iE]);
+        p[at(f.iE, 0)] = xMeet;
         sumLeft[l] = norm2(xMeet);
         sumRight[l] = 0;
         xLeft[l] = xMeet;
         xRight[l] = xMeet;
     }
     for (int k = 0; k < common; ++k) {
-        const int i = iE - 1 - k;
-        const int m = iE + 1 + k;
+        const int i = f.iE - 1 - k;
+        const int m = f.iE + 1 + k;
 #pragma GCC unroll 8
         for (int l = 0; l < L; ++l) {
-            xLeft[l] = mulAdd(y[l][at(i, 0)], back[i], xLeft[l]);
-            xRight[l] = mulAdd(y[l][at(m, 0)], back[m], xRight[l]);
+            xLeft[l] = mulAdd(y[l][at(i, 0)], f.back[i], xLeft[l]);
+            xRight[l] = mulAdd(y[l][at(m, 0)], f.back[m], xRight[l]);
             psi[l][at(i, 0)] = xLeft[l];
             psi[l][at(m, 0)] = xRight[l];
             sumLeft[l] += norm2(xLeft[l]);
             sumRight[l] += norm2(xRight[l]);
         }
     }
-    for (int i = iE - 1 - common; i >= 1; --i) {
+    for (int i = f.iE - 1 - common; i >= 1; --i) {
 #pragma GCC unroll 8
         for (int l = 0; l < L; ++l) {
-            xLeft[l] = mulAdd(y[l][at(i, 0)], back[i], xLeft[l]);
+            xLeft[l] = mulAdd(y[l][at(i, 0)], f.back[i], xLeft[l]);
             psi[l][at(i, 0)] = xLeft[l];
             sumLeft[l] += norm2(xLeft[l]);
         }
     }
-    for (int m = iE + 1 + common; m <= n; ++m) {
+    for (int m = f.iE + 1 + common; m <= f.n; ++m) {
 #pragma GCC unroll 8
         for (int l = 0; l < L; ++l) {
-            xRight[l] = mulAdd(y[l][at(m, 0)], back[m], xRight[l]);
+            xRight[l] = mulAdd(y[l][at(m, 0)], f.back[m], xRight[l]);
             psi[l][at(m, 0)] = xRight[l];
             sumRight[l] += norm2(xRight[l]);
         }
@@ -239,15 +232,7 @@ template <int W>
 [[gnu::always_inline]] inline void stepChannelZeroAcross(const RunState& run,
                                                          const LaneAmplitudes* lanes,
                                                          double* scratch) {
-    const SolverStorage& solver = run.solver;
-    const int n = run.gridPoints;
-    const int iE = run.transportLast;
-    const double lambda = solver.lambda;
-    const double* b = solver.link.data();
-    const double* d = solver.diagonal.data();
-    const Complex* inversePivot = solver.inversePivot.data();
-    const Complex* chain = solver.chainFactor.data();
-    const Complex* back = solver.backFactor.data();
+    const SolverFactors f = FactorsOf(run);
     Complex* psi[W];
     for (int l = 0; l < W; ++l) {
         psi[l] = lanes[l].psi;
@@ -256,78 +241,81 @@ template <int W>
     using V = LaneComplex<W>;
     auto point = [scratch](int i) { return scratch + 2 * W * i; };
 
-    const int leftCount = iE - 1;
-    const int rightCount = n - iE;
+    const int leftCount = f.iE - 1;
+    const int rightCount = f.n - f.iE;
     const int common = leftCount < rightCount ? leftCount : rightCount;
     // The carried ψ of the points before and at the current one, and after it.
     V leftPrev = zero;
     V leftHere = gather<W>(psi, at(1, 0));
     V leftNext = gather<W>(psi, at(2, 0));
     V rightNext = zero;
-    V rightHere = gather<W>(psi, at(n, 0));
-    V rightPrev = gather<W>(psi, at(n - 1, 0));
-    V yLeft =
-        mulShared(rhsRows(lambda, d[1], leftHere, b[0], leftPrev, b[1], leftNext), inversePivot[1]);
+    V rightHere = gather<W>(psi, at(f.n, 0));
+    V rightPrev = gather<W>(psi, at(f.n - 1, 0));
+    V yLeft = mulShared(rhsRows(f.lambda, f.d[1], leftHere, f.b[0], leftPrev, f.b[1], leftNext),
+                        f.inversePivot[1]);
     storePoint(point(1), yLeft);
-    V yRight = mulShared(rhsRows(lambda, d[n], rightHere, b[n - 1], rightPrev, b[n], rightNext),
-                         inversePivot[n]);
-    storePoint(point(n), yRight);
+    V yRight = mulShared(
+        rhsRows(f.lambda, f.d[f.n], rightHere, f.b[f.n - 1], rightPrev, f.b[f.n], rightNext),
+        f.inversePivot[f.n]);
+    storePoint(point(f.n), yRight);
     for (int k = 1; k < common; ++k) {
         const int i = 1 + k;
-        const int m = n - k;
+        const int m = f.n - k;
         leftPrev = leftHere;
         leftHere = leftNext;
         leftNext = gather<W>(psi, at(i + 1, 0));
         rightNext = rightHere;
         rightHere = rightPrev;
         rightPrev = gather<W>(psi, at(m - 1, 0));
-        const V rLeft = rhsRows(lambda, d[i], leftHere, b[i - 1], leftPrev, b[i], leftNext);
-        const V rRight = rhsRows(lambda, d[m], rightHere, b[m - 1], rightPrev, b[m], rightNext);
-        yLeft = mulAddShared(mulShared(rLeft, inversePivot[i]), chain[i], yLeft);
-        yRight = mulAddShared(mulShared(rRight, inversePivot[m]), chain[m], yRight);
+        const V rLeft = rhsRows(f.lambda, f.d[i], leftHere, f.b[i - 1], leftPrev, f.b[i], leftNext);
+        const V rRight =
+            rhsRows(f.lambda, f.d[m], rightHere, f.b[m - 1], rightPrev, f.b[m], rightNext);
+        yLeft = mulAddShared(mulShared(rLeft, f.inversePivot[i]), f.chain[i], yLeft);
+        yRight = mulAddShared(mulShared(rRight, f.inversePivot[m]), f.chain[m], yRight);
         storePoint(point(i), yLeft);
         storePoint(point(m), yRight);
     }
     for (int i = 1 + (common > 0 ? common : 1); i <= leftCount; ++i) {
-        const V r = rhsRows(lambda, d[i], gather<W>(psi, at(i, 0)), b[i - 1],
-                            gather<W>(psi, at(i - 1, 0)), b[i], gather<W>(psi, at(i + 1, 0)));
-        yLeft = mulAddShared(mulShared(r, inversePivot[i]), chain[i], yLeft);
+        const V r = rhsRows(f.lambda, f.d[i], gather<W>(psi, at(i, 0)), f.b[i - 1],
+                            gather<W>(psi, at(i - 1, 0)), f.b[i], gather<W>(psi, at(i + 1, 0)));
+        yLeft = mulAddShared(mulShared(r, f.inversePivot[i]), f.chain[i], yLeft);
         storePoint(point(i), yLeft);
     }
-    for (int m = n - (common > 0 ? common : 1); m > iE; --m) {
-        const V r = rhsRows(lambda, d[m], gather<W>(psi, at(m, 0)), b[m - 1],
-                            gather<W>(psi, at(m - 1, 0)), b[m], gather<W>(psi, at(m + 1, 0)));
-        yRight = mulAddShared(mulShared(r, inversePivot[m]), chain[m], yRight);
+    for (int m = f.n - (common > 0 ? common : 1); m > f.iE; --m) {
+        const V r = rhsRows(f.lambda, f.d[m], gather<W>(psi, at(m, 0)), f.b[m - 1],
+                            gather<W>(psi, at(m - 1, 0)), f.b[m], gather<W>(psi, at(m + 1, 0)));
+        yRight = mulAddShared(mulShared(r, f.inversePivot[m]), f.chain[m], yRight);
         storePoint(point(m), yRight);
     }
 
-    const V rMeet = rhsRows(lambda, d[iE], gather<W>(psi, at(iE, 0)), b[iE - 1],
-                            gather<W>(psi, at(iE - 1, 0)), b[iE], gather<W>(psi, at(iE + 1, 0)));
-    const V xMeet = mulShared(V{rMeet.re - b[iE - 1] * yLeft.re - b[iE] * yRight.re,
-                                rMeet.im - b[iE - 1] * yLeft.im - b[iE] * yRight.im},
-                              inversePivot[iE]);
-    storePoint(point(iE), xMeet);
+    const V rMeet =
+        rhsRows(f.lambda, f.d[f.iE], gather<W>(psi, at(f.iE, 0)), f.b[f.iE - 1],
+                gather<W>(psi, at(f.iE - 1, 0)), f.b[f.iE], gather<W>(psi, at(f.iE + 1, 0)));
+    const V xMeet = mulShared(V{rMeet.re - f.b[f.iE - 1] * yLeft.re - f.b[f.iE] * yRight.re,
+                                rMeet.im - f.b[f.iE - 1] * yLeft.im - f.b[f.iE] * yRight.im},
+                              f.inversePivot[f.iE]);
+    storePoint(point(f.iE), xMeet);
     LaneVector<W> sumLeft = xMeet.re * xMeet.re + xMeet.im * xMeet.im;
     LaneVector<W> sumRight = zero.re;
     V xLeft = xMeet;
     V xRight = xMeet;
     for (int k = 0; k < common; ++k) {
-        const int i = iE - 1 - k;
-        const int m = iE + 1 + k;
-        xLeft = mulAddShared(loadPoint<W>(point(i)), back[i], xLeft);
-        xRight = mulAddShared(loadPoint<W>(point(m)), back[m], xRight);
+        const int i = f.iE - 1 - k;
+        const int m = f.iE + 1 + k;
+        xLeft = mulAddShared(loadPoint<W>(point(i)), f.back[i], xLeft);
+        xRight = mulAddShared(loadPoint<W>(point(m)), f.back[m], xRight);
         storePoint(point(i), xLeft);
         storePoint(point(m), xRight);
         addNorms(sumLeft, xLeft);
         addNorms(sumRight, xRight);
     }
-    for (int i = iE - 1 - common; i >= 1; --i) {
-        xLeft = mulAddShared(loadPoint<W>(point(i)), back[i], xLeft);
+    for (int i = f.iE - 1 - common; i >= 1; --i) {
+        xLeft = mulAddShared(loadPoint<W>(point(i)), f.back[i], xLeft);
         storePoint(point(i), xLeft);
         addNorms(sumLeft, xLeft);
     }
-    for (int m = iE + 1 + common; m <= n; ++m) {
-        xRight = mulAddShared(loadPoint<W>(point(m)), back[m], xRight);
+    for (int m = f.iE + 1 + common; m <= f.n; ++m) {
+        xRight = mulAddShared(loadPoint<W>(point(m)), f.back[m], xRight);
         storePoint(point(m), xRight);
         addNorms(sumRight, xRight);
     }
@@ -335,12 +323,13 @@ template <int W>
     for (int l = 0; l < W; ++l) {
         scale[l] = 1.0 / std::sqrt(sumLeft[l] + sumRight[l]);
     }
-    for (int i = 1; i <= n; ++i) {
+    for (int i = 1; i <= f.n; ++i) {
         const V x = loadPoint<W>(point(i));
         scatter(psi, at(i, 0), V{x.re * scale, x.im * scale});
     }
 }
 
+#if defined(__x86_64__)
 // Four lanes in the four elements of AVX registers.
 __attribute__((target("avx2"))) void stepChannelZeroFourAvx2(const RunState& run,
                                                              const LaneAmplitudes* lanes,
@@ -351,6 +340,7 @@ __attribute__((target("avx2,avx512f,avx512vl"))) void stepChannelZeroFourAvx512(
     const RunState& run, const LaneAmplitudes* lanes, double* scratch) {
     stepChannelZeroAcross<4>(run, lanes, scratch);
 }
+#endif
 
 }  // namespace
 
@@ -360,13 +350,18 @@ void SweepChannelZero(const RunState& run, const LaneAmplitudes& lane, double& s
 
 void SweepChannelZeroSideBySide(const RunState& run, const LaneAmplitudes* lanes, int count,
                                 double* scratch) {
+#if defined(__x86_64__)
     if (count == 4 && BestVectorUnit() == VectorUnit::avx512) {
         stepChannelZeroFourAvx512(run, lanes, scratch);
-    } else if (count == 4 && BestVectorUnit() == VectorUnit::avx2) {
+        return;
+    }
+    if (count == 4 && BestVectorUnit() == VectorUnit::avx2) {
         stepChannelZeroFourAvx2(run, lanes, scratch);
-    } else {
-        for (int l = 0; l + 1 < count; l += 2) {
-            stepChannelZeroAcross<2>(run, lanes + l, scratch);
-        }
+        return;
+    }
+#endif
+    // Pairs in vectors of two doubles: the portable path.
+    for (int l = 0; l + 1 < count; l += 2) {
+        stepChannelZeroAcross<2>(run, lanes + l, scratch);
     }
 }

@@ -20,6 +20,7 @@ using Pair = double __attribute__((vector_size(16)));
 // share a register; the sums of each amplitude's two squares land in the order (a, c, b, d).
 // With Channels = 1, channels 1 and 2 are 0 (either sign): |ψ1|² and |ψ2|² are +0, which leaves
 // every partial sum as it is, and are not read.
+#if defined(__x86_64__)
 template <int Channels>
 __attribute__((target("avx2"))) void chargesOfFour(const Complex* const* psi, int lo, int hi,
                                                    double* charges) {
@@ -67,30 +68,46 @@ const Complex* wavefunctionOf(const RunState& run) {
     return run.psi1.data();
 }
 
+// The charges of runs[k .. k + 3] side by side, when the processor has AVX2 and the four hold
+// wavefunctions of one grid; false (nothing written) otherwise.
+bool chargesOfFourIfAble(std::span<const RunState* const> runs, std::size_t k, int first, int last,
+                         bool sideChannelsZero, double* charges) {
+    const RunState& run = *runs[k];
+    const Complex* psi[4] = {wavefunctionOf(run), nullptr, nullptr, nullptr};
+    bool four = HasAvx2() && k + 4 <= runs.size() && psi[0] != nullptr;
+    for (std::size_t l = 1; four && l < 4; ++l) {
+        psi[l] = wavefunctionOf(*runs[k + l]);
+        four = psi[l] != nullptr && runs[k + l]->gridPoints == run.gridPoints;
+    }
+    if (!four) {
+        return false;
+    }
+    const int lo = std::max(first, 1);
+    const int hi = std::min(last, run.gridPoints);
+    if (sideChannelsZero) {
+        chargesOfFour<1>(psi, lo, hi, charges);
+    } else {
+        chargesOfFour<3>(psi, lo, hi, charges);
+    }
+    return true;
+}
+#else
+// Elsewhere every charge is summed alone (the same sums).
+bool chargesOfFourIfAble(std::span<const RunState* const>, std::size_t, int, int, bool, double*) {
+    return false;
+}
+#endif
+
 }  // namespace
 
 void ChargesInRange(std::span<const RunState* const> runs, int first, int last,
                     bool sideChannelsZero, std::span<double> charges) {
     std::size_t k = 0;
     while (k < runs.size()) {
-        const RunState& run = *runs[k];
-        const int lo = std::max(first, 1);
-        const int hi = std::min(last, run.gridPoints);
-        const Complex* psi[4] = {wavefunctionOf(run), nullptr, nullptr, nullptr};
-        bool four = HasAvx2() && k + 4 <= runs.size() && psi[0] != nullptr;
-        for (std::size_t l = 1; four && l < 4; ++l) {
-            psi[l] = wavefunctionOf(*runs[k + l]);
-            four = psi[l] != nullptr && runs[k + l]->gridPoints == run.gridPoints;
-        }
-        if (four) {
-            if (sideChannelsZero) {
-                chargesOfFour<1>(psi, lo, hi, charges.data() + k);
-            } else {
-                chargesOfFour<3>(psi, lo, hi, charges.data() + k);
-            }
+        if (chargesOfFourIfAble(runs, k, first, last, sideChannelsZero, charges.data() + k)) {
             k += 4;
         } else {
-            charges[k] = ChargeInRange(run, first, last);
+            charges[k] = ChargeInRange(*runs[k], first, last);
             k += 1;
         }
     }

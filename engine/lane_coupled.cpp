@@ -262,26 +262,20 @@ template <int Dir, int S, int G>
 // pair arithmetic.
 void transportInverses(const RunState& run, double* inverse) {
     const SolverStorage& solver = run.solver;
-    const int n = run.gridPoints;
-    const int iS = run.transportFirst;
-    const int iE = run.transportLast;
-    const double lambda = solver.lambda;
-    const double* b = solver.link.data();
-    const double* d = solver.diagonal.data();
-    const Complex* back = solver.backFactor.data();
+    const SolverFactors f = FactorsOf(run);
     const CouplingTables& p = solver.couplings;
-    Complex f[9] = {};  // previous fill
-    f[0] = f[4] = f[8] = back[iS - 1];
-    for (int i = iS; i <= iE; ++i) {
-        const int j = i - iS + 1;
-        const double bl = b[i - 1];
-        Complex diag{d[i], lambda};
-        if (i == iE && iE < n) {
-            diag += b[iE] * back[iE + 1];
+    Complex fill[9] = {};  // previous fill
+    fill[0] = fill[4] = fill[8] = f.back[f.iS - 1];
+    for (int i = f.iS; i <= f.iE; ++i) {
+        const int j = i - f.iS + 1;
+        const double bl = f.b[i - 1];
+        Complex diag{f.d[i], f.lambda};
+        if (i == f.iE && f.iE < f.n) {
+            diag += f.b[f.iE] * f.back[f.iE + 1];
         }
         Complex m[9];
         for (int k = 0; k < 9; ++k) {
-            m[k] = bl * f[k];
+            m[k] = bl * fill[k];
         }
         m[0] += diag;
         m[4] += diag;
@@ -303,14 +297,14 @@ void transportInverses(const RunState& run, double* inverse) {
         c[8] = mul(m[0], m[4]) - mul(m[1], m[3]);
         const Complex inverseDet = reciprocal(mul(m[0], c[0]) + mul(m[1], c[3]) + mul(m[2], c[6]));
         double* g = inverse + 36 * j;
-        const double br = b[i];
+        const double br = f.b[i];
         for (int k = 0; k < 9; ++k) {
             const Complex entry = mul(c[k], inverseDet);
             g[4 * k] = entry.real();
             g[4 * k + 1] = entry.real();
             g[4 * k + 2] = -entry.imag();
             g[4 * k + 3] = entry.imag();
-            f[k] = -br * entry;
+            fill[k] = -br * entry;
         }
     }
 }
@@ -475,66 +469,21 @@ template <int S, int G>
     }
 }
 
-// All three channels: leads channel by channel with the factors of the case, the transport
-// region by 3 × 3 block elimination with this step's couplings and PrepareCoupledStep's blocks.
-// S vectors of G lanes each; sums[l] receives Σ |x|² of lane l.
+// Transport region forward: Y_j = P_j⁻¹ (r_i − b_{i−1} Y_{j−1}) (Y_0 = y_{iS−1}, the left lead's
+// y in `previous`; at iE the right lead's b_iE y_{iE+1} too), each Y_j into the lanes' work
+// vectors y; `previous` ends as Y_T. oldLeft and oldRight hold ψ of the lead points next to the
+// region, yr the right lead's y there.
 template <int S, int G>
-[[gnu::always_inline]] inline void stepAllChannels(const RunState& run, const LaneAmplitudes* lanes,
-                                                   double* sums) {
-    constexpr int L = S * G;
-    const SolverStorage& solver = run.solver;
-    const int n = run.gridPoints;
-    const int iS = run.transportFirst;
-    const int iE = run.transportLast;
-    const double lambda = solver.lambda;
-    const double* b = solver.link.data();
-    const double* d = solver.diagonal.data();
-    const Complex* inversePivot = solver.inversePivot.data();
-    const Complex* chain = solver.chainFactor.data();
-    const Complex* back = solver.backFactor.data();
-    const Complex* beta = solver.leadRhsFactor.data();
-    const double* inverse = solver.transportInverse.data();
-    Complex* psi[L];
-    Complex* y[L];
-    for (int l = 0; l < L; ++l) {
-        psi[l] = lanes[l].psi;
-        y[l] = lanes[l].work;
-    }
-
-    Vec<G> yl[S][3];
-    Vec<G> yr[S][3];
-    // Forward sweeps through both leads in place; ψ of the lead points next to the transport
-    // region is kept for its right-hand side.
-    Vec<G> oldLeft[S][3];
-    Vec<G> oldRight[S][3];
-    for (int v = 0; v < S; ++v) {
-        for (int c = 0; c < 3; ++c) {
-            yl[v][c] = yr[v][c] = oldLeft[v][c] = oldRight[v][c] = Vec<G>{};
-        }
-    }
-    if (iS > 1) {
-        leadForward<1, S, G>(psi, d, inversePivot, chain, back, beta, lambda, b[iS - 1], 1, iS - 1,
-                             solver.leftSteadyFirst, solver.leftSteadyLast, oldLeft, yl);
-    }
-    if (iE < n) {
-        leadForward<-1, S, G>(psi, d, inversePivot, chain, back, beta, lambda, b[iE], n, iE + 1,
-                              solver.rightSteadyFirst, solver.rightSteadyLast, oldRight, yr);
-    }
-
-    // Transport region forward: Y_j = P_j⁻¹ (r_i − b_{i−1} Y_{j−1}) (Y_0 = y_{iS−1}; at iE the
-    // right lead's b_iE y_{iE+1} too), then x_i = Y_j + F_j x_{i+1} with F_j = −b_i P_j⁻¹.
-    Carried<S, G> previous;
-    for (int v = 0; v < S; ++v) {
-        previous.c0[v] = yl[v][0];
-        previous.c1[v] = yl[v][1];
-        previous.c2[v] = yl[v][2];
-    }
-    for (int i = iS; i <= iE; ++i) {
-        const int j = i - iS + 1;
-        const PointCouplings<G> couplings = rhsCouplings<G>(solver.couplings, j);
-        const double bl = b[i - 1];
-        const double br = b[i];
-        const double* g = inverse + 36 * j;
+[[gnu::always_inline]] inline void transportForward(
+    const SolverFactors& f, const CouplingTables& tables, Complex* const* psi, Complex* const* y,
+    const Vec<G> (*oldLeft)[3], const Vec<G> (*oldRight)[3], const Vec<G> (*yr)[3],
+    Carried<S, G>& previous) {
+    for (int i = f.iS; i <= f.iE; ++i) {
+        const int j = i - f.iS + 1;
+        const PointCouplings<G> couplings = rhsCouplings<G>(tables, j);
+        const double bl = f.b[i - 1];
+        const double br = f.b[i];
+        const double* g = f.transportInverse + 36 * j;
 #pragma GCC unroll 8
         for (int v = 0; v < S; ++v) {
             Complex* const* lanePsi = psi + v * G;
@@ -543,17 +492,17 @@ template <int S, int G>
             Vec<G> right[3];
             for (int c = 0; c < 3; ++c) {
                 x[c] = loadLanes<G>(lanePsi, at(i, c));
-                left[c] = i == iS ? oldLeft[v][c] : loadLanes<G>(lanePsi, at(i - 1, c));
-                right[c] = i == iE ? oldRight[v][c] : loadLanes<G>(lanePsi, at(i + 1, c));
+                left[c] = i == f.iS ? oldLeft[v][c] : loadLanes<G>(lanePsi, at(i - 1, c));
+                right[c] = i == f.iE ? oldRight[v][c] : loadLanes<G>(lanePsi, at(i + 1, c));
             }
             Vec<G> r[3];
-            transportRhs<G>(lambda, d[i], bl, br, couplings, x, left, right, r);
+            transportRhs<G>(f.lambda, f.d[i], bl, br, couplings, x, left, right, r);
             const Vec<G> blVec = splat<G>(bl);
             r[0] -= blVec * previous.c0[v];
             r[1] -= blVec * previous.c1[v];
             r[2] -= blVec * previous.c2[v];
-            if (i == iE) {
-                const Vec<G> brVec = splat<G>(b[iE]);
+            if (i == f.iE) {
+                const Vec<G> brVec = splat<G>(f.b[f.iE]);
                 for (int c = 0; c < 3; ++c) {
                     r[c] -= brVec * yr[v][c];
                 }
@@ -570,20 +519,25 @@ template <int S, int G>
             previous.c2[v] = next[2];
         }
     }
+}
 
-    // Back substitution through the transport region.
-    Carried<S, G> x = previous;
-    Vec<G> transportSums[S];
+// Back substitution through the transport region, x_i = Y_j + F_j x_{i+1} with F_j = −b_i P_j⁻¹,
+// from x = Y_T at iE (in `x`, which ends as x of iS) into ψ; sums[v] receives Σ |x|² of vector
+// v's pairs.
+template <int S, int G>
+[[gnu::always_inline]] inline void transportBack(const SolverFactors& f, Complex* const* psi,
+                                                 Complex* const* y, Carried<S, G>& x,
+                                                 Vec<G>* transportSums) {
     for (int v = 0; v < S; ++v) {
         Complex* const* lanePsi = psi + v * G;
         transportSums[v] = x.c0[v] * x.c0[v] + x.c1[v] * x.c1[v] + x.c2[v] * x.c2[v];
-        storeLanes<G>(lanePsi, at(iE, 0), x.c0[v]);
-        storeLanes<G>(lanePsi, at(iE, 1), x.c1[v]);
-        storeLanes<G>(lanePsi, at(iE, 2), x.c2[v]);
+        storeLanes<G>(lanePsi, at(f.iE, 0), x.c0[v]);
+        storeLanes<G>(lanePsi, at(f.iE, 1), x.c1[v]);
+        storeLanes<G>(lanePsi, at(f.iE, 2), x.c2[v]);
     }
-    for (int i = iE - 1; i >= iS; --i) {
-        const double* g = inverse + 36 * (i - iS + 1);
-        const Vec<G> br = splat<G>(b[i]);
+    for (int i = f.iE - 1; i >= f.iS; --i) {
+        const double* g = f.transportInverse + 36 * (i - f.iS + 1);
+        const Vec<G> br = splat<G>(f.b[i]);
 #pragma GCC unroll 8
         for (int v = 0; v < S; ++v) {
             const Vec<G> xv[3] = {x.c0[v], x.c1[v], x.c2[v]};
@@ -602,10 +556,61 @@ template <int S, int G>
             transportSums[v] += x.c0[v] * x.c0[v] + x.c1[v] * x.c1[v] + x.c2[v] * x.c2[v];
         }
     }
+}
+
+// All three channels: leads channel by channel with the factors of the case, the transport
+// region by 3 × 3 block elimination with this step's couplings and PrepareCoupledStep's blocks.
+// S vectors of G lanes each; sums[l] receives Σ |x|² of lane l.
+template <int S, int G>
+[[gnu::always_inline]] inline void stepAllChannels(const RunState& run, const LaneAmplitudes* lanes,
+                                                   double* sums) {
+    constexpr int L = S * G;
+    const SolverStorage& solver = run.solver;
+    const SolverFactors f = FactorsOf(run);
+    Complex* psi[L];
+    Complex* y[L];
+    for (int l = 0; l < L; ++l) {
+        psi[l] = lanes[l].psi;
+        y[l] = lanes[l].work;
+    }
+
+    Vec<G> yl[S][3];
+    Vec<G> yr[S][3];
+    // Forward sweeps through both leads in place; ψ of the lead points next to the transport
+    // region is kept for its right-hand side.
+    Vec<G> oldLeft[S][3];
+    Vec<G> oldRight[S][3];
+    for (int v = 0; v < S; ++v) {
+        for (int c = 0; c < 3; ++c) {
+            yl[v][c] = yr[v][c] = oldLeft[v][c] = oldRight[v][c] = Vec<G>{};
+        }
+    }
+    if (f.iS > 1) {
+        leadForward<1, S, G>(psi, f.d, f.inversePivot, f.chain, f.back, f.beta, f.lambda,
+                             f.b[f.iS - 1], 1, f.iS - 1, solver.leftSteadyFirst,
+                             solver.leftSteadyLast, oldLeft, yl);
+    }
+    if (f.iE < f.n) {
+        leadForward<-1, S, G>(psi, f.d, f.inversePivot, f.chain, f.back, f.beta, f.lambda,
+                              f.b[f.iE], f.n, f.iE + 1, solver.rightSteadyFirst,
+                              solver.rightSteadyLast, oldRight, yr);
+    }
+
+    // The transport region by 3 × 3 blocks: forward from the left lead's y, then back from iE.
+    Carried<S, G> previous;
+    for (int v = 0; v < S; ++v) {
+        previous.c0[v] = yl[v][0];
+        previous.c1[v] = yl[v][1];
+        previous.c2[v] = yl[v][2];
+    }
+    transportForward<S, G>(f, solver.couplings, psi, y, oldLeft, oldRight, yr, previous);
+    Carried<S, G> x = previous;
+    Vec<G> transportSums[S];
+    transportBack<S, G>(f, psi, y, x, transportSums);
 
     // Back substitution outwards through both leads.
     double leads[L];
-    leadsBack<S, G>(solver, psi, back, iS, iE, n, leads);
+    leadsBack<S, G>(solver, psi, f.back, f.iS, f.iE, f.n, leads);
     for (int v = 0; v < S; ++v) {
         double transport[G];
         laneSums<G>(transportSums[v], transport);
@@ -615,6 +620,7 @@ template <int S, int G>
     }
 }
 
+#if defined(__x86_64__)
 // Two lanes in the two halves of AVX registers, each then normalised (with AVX's wider
 // multiplies, the same products).
 __attribute__((target("avx2"), flatten)) void stepAllChannelsTwo(const RunState& run,
@@ -624,6 +630,7 @@ __attribute__((target("avx2"), flatten)) void stepAllChannelsTwo(const RunState&
     normalise(run, lanes[0], sums[0], false);
     normalise(run, lanes[1], sums[1], false);
 }
+#endif
 
 }  // namespace
 
@@ -636,10 +643,13 @@ void SweepAllChannels(const RunState& run, const LaneAmplitudes& lane, double& s
 }
 
 void SweepAllChannelsPair(const RunState& run, const LaneAmplitudes* lanes) {
+#if defined(__x86_64__)
     if (BestVectorUnit() != VectorUnit::sse2) {
         stepAllChannelsTwo(run, lanes);
         return;
     }
+#endif
+    // Two vectors of one lane each: the portable path.
     double sums[2];
     stepAllChannels<2, 1>(run, lanes, sums);
     normalise(run, lanes[0], sums[0], false);

@@ -17,11 +17,15 @@ std::atomic<VectorUnit> widestAllowed{VectorUnit::avx512};
 }  // namespace
 
 VectorUnit DetectedVectorUnit() {
+#if defined(__x86_64__)
     static const VectorUnit unit =
         __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") ? VectorUnit::avx512
         : __builtin_cpu_supports("avx2")                                        ? VectorUnit::avx2
                                                                                 : VectorUnit::sse2;
     return unit;
+#else
+    return VectorUnit::sse2;
+#endif
 }
 
 VectorUnit BestVectorUnit() {
