@@ -3,7 +3,8 @@
 // graphs open: one transmitted spectrum at the spectrum dialog's defaults (0–0.1 eV, 500 points,
 // temporal multiple 10, spatial multiple 5), and a transmitted and a reflected spectrum of 500
 // points over 0–0.2 eV (temporal multiple 10, spatial multiple 5). Wall time of the run (the
-// worker thread); pin it to one core with taskset.
+// worker thread) and CPU time of the process (which other jobs on a shared core do not add to);
+// pin it to one core with taskset.
 
 #include <benchmark/benchmark.h>
 
@@ -94,15 +95,18 @@ const SpectrumGraphValues kReflected500{0, 0.2, 500, 10, 5, 1, ""};
 
 BENCHMARK_CAPTURE(BM_DoubleBarrierRun, no_spectrum, std::vector<SpectrumGraphValues>{})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(BM_DoubleBarrierRun, transmitted_defaults,
                   std::vector<SpectrumGraphValues>{kDialogDefaults})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(BM_DoubleBarrierRun, transmitted_reflected_500,
                   std::vector<SpectrumGraphValues>{kTransmitted500, kReflected500})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 
