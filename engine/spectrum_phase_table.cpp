@@ -148,8 +148,12 @@ bool EnergySpectrumFromTable(const Project& project, const RunState& run,
         return false;
     }
     const Complex* psi = wavefunctionOf(run);
-    if (psi == nullptr || !SpectrumRegionFor(project, run, request.spectrum)) {
+    const std::optional<SpectrumPhaseKey> current = SpectrumPhaseKeyFor(project, run, request);
+    if (psi == nullptr || !current) {
         return false;
+    }
+    if (!(*current == table.key)) {
+        return EnergySpectrum(project, run, request, values);  // a table of other parameters
     }
     const SpectrumPhaseKey& key = table.key;
     const int points = table.points;

@@ -63,8 +63,9 @@ void BuildSpectrumPhaseTable(const Project& project, const SpectrumRequest& requ
                              const SpectrumPhaseKey& key, SpectrumPhaseTable& table,
                              long long maxFactors = kMaxPhaseFactors);
 
-// EnergySpectrum's values, from a table made for this request and grid. Writes nothing and
-// returns false where EnergySpectrum would.
+// EnergySpectrum's values, from a table made for this request and grid (with a table of other
+// parameters, EnergySpectrum's own sums). Writes nothing and returns false where EnergySpectrum
+// would.
 bool EnergySpectrumFromTable(const Project& project, const RunState& run,
                              const SpectrumRequest& request, SpectrumPhaseTable& table,
                              std::span<double> values);

@@ -110,7 +110,7 @@ TEST_F(PhaseTableFixture, ATableHoldsNoMoreFactorsThanItsBound) {
     EXPECT_EQ(table.tabledEnergies, 501);
 }
 
-TEST_F(PhaseTableFixture, RefusesWhatEnergySpectrumRefuses) {
+TEST_F(PhaseTableFixture, RefusesWhatEnergySpectrumRefusesAndIgnoresATableOfOtherParameters) {
     SpectrumRequest request{0, 0.1, 500, 5, kSpectrumTransmitted};
     SpectrumPhaseTable table;
     BuildSpectrumPhaseTable(project, request, *SpectrumPhaseKeyFor(project, run, request), table);
@@ -122,6 +122,13 @@ TEST_F(PhaseTableFixture, RefusesWhatEnergySpectrumRefuses) {
     std::vector<double> values(501, -1.0);
     EXPECT_FALSE(EnergySpectrumFromTable(project, empty, request, table, values));
     EXPECT_EQ(values[0], -1.0);
+    // A table of another range gives EnergySpectrum's values all the same.
+    SpectrumRequest other = request;
+    other.toEv = 0.08;
+    std::vector<double> expected(501, -1.0);
+    ASSERT_TRUE(EnergySpectrum(project, run, other, expected));
+    ASSERT_TRUE(EnergySpectrumFromTable(project, run, other, table, values));
+    EXPECT_TRUE(sameBits(values, expected));
     for (SpectrumRequest bad : {SpectrumRequest{0, 0.1, 0, 5, 2}, SpectrumRequest{0, 0.1, 5, 0, 2},
                                 SpectrumRequest{0, 0.1, 5, 5, 3}}) {
         EXPECT_FALSE(SpectrumPhaseKeyFor(project, run, bad));
