@@ -118,7 +118,7 @@ EngineContext::EngineContext(Project& p, RunState& r, DocumentList& d, GraphDial
       run(r),
       documents(d),
       dialogs(g),
-      feed{d, std::move(seriesFolder), {}, false, {}},
+      feed{d, std::move(seriesFolder), {}, false, {}, {}},
       hold(r.gate),
       listener(*this) {
     documents.listener = &listener;

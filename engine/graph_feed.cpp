@@ -42,7 +42,32 @@ void FeedTimeSample(const Project& project, CZelDoc& doc, int n, Value value) {
     }
 }
 
-void FeedDocument(const Project& project, const RunState& run, CZelDoc& doc, int n) {
+// A reflected or transmitted spectrum is summed from its phase table (made at its first sampling
+// step); the initial incident one, computed once per case, directly.
+void FeedSpectrum(const Project& project, const RunState& run, CZelDoc& doc, int n,
+                  SpectrumPhaseTables& tables) {
+    const SpectrumRequest request{doc.m_dFrom, doc.m_dTo, doc.m_nCount, doc.m_nSpatialMultiple,
+                                  doc.m_nSpectrum};
+    const bool due = SpectrumDueAt(n, doc.m_dSpan, doc.m_nSpectrum);
+    const std::optional<SpectrumPhaseKey> key = request.spectrum == kSpectrumIncident
+                                                    ? std::nullopt
+                                                    : SpectrumPhaseKeyFor(project, run, request);
+    if (!key) {
+        if (due) {
+            EnergySpectrum(project, run, request, doc.m_pSeries);
+        }
+        return;
+    }
+    if (due) {
+        EnergySpectrumFromTable(project, run, request,
+                                PhaseTableFor(tables, project, request, *key), doc.m_pSeries);
+    } else {
+        KeepPhaseTable(tables, *key);
+    }
+}
+
+void FeedDocument(const Project& project, const RunState& run, CZelDoc& doc, int n,
+                  SpectrumPhaseTables& tables) {
     switch (doc.m_nKind) {
         case kGraphDensity:
             FeedDensity(project, run, doc, n);
@@ -62,11 +87,7 @@ void FeedDocument(const Project& project, const RunState& run, CZelDoc& doc, int
             });
             break;
         case kGraphSpectrum:
-            if (SpectrumDueAt(n, doc.m_dSpan, doc.m_nSpectrum)) {
-                const SpectrumRequest request{doc.m_dFrom, doc.m_dTo, doc.m_nCount,
-                                              doc.m_nSpatialMultiple, doc.m_nSpectrum};
-                EnergySpectrum(project, run, request, doc.m_pSeries);
-            }
+            FeedSpectrum(project, run, doc, n, tables);
             break;
         case kGraphCentre:
             FeedTimeSample(project, doc, n,
@@ -98,12 +119,13 @@ void FeedGraphs(const Project& project, RunState& run, GraphFeedContext& context
         CZelDoc& doc = *docPointer;
         {
             std::lock_guard lock(doc.m_mutex);
-            FeedDocument(project, run, doc, n);
+            FeedDocument(project, run, doc, n, context.spectrumTables);
         }
         if (context.redraw) {
             context.redraw(doc);
         }
     }
+    ReleaseUnwantedPhaseTables(context.spectrumTables);
     run.busy = 0;
 }
 
@@ -141,6 +163,10 @@ bool RefreshGraphsAfterCase(const Project& project, RunState& run, CZelDoc& doc,
             context.seriesWriteFailed = true;
             context.failedSeries = doc.m_szTag;
         }
+    }
+    if (doc.m_nKind == kGraphSpectrum && run.moreCases != 1) {
+        context.spectrumTables.tables.clear();  // the calculation has ended
+        context.spectrumTables.tables.shrink_to_fit();
     }
     std::lock_guard lock(doc.m_mutex);
     long long samples = 0;

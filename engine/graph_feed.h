@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/run_state.h"
+#include "engine/spectrum_phase_table.h"
 #include "graphs/document_list.h"
 #include "graphs/graph_run_info.h"
 #include "model/project.h"
@@ -21,6 +22,10 @@ struct GraphFeedContext {
     // Set when a series file could not be written, with the file's series name.
     bool seriesWriteFailed = false;
     std::string failedSeries;
+    // Phase factors of the open reflected and transmitted spectra, made at a graph's first
+    // sampling step and kept while its parameters and the grid stay the same; released when no
+    // graph needs them and after the last case.
+    SpectrumPhaseTables spectrumTables;
 };
 
 // What the graph documents need of the run state.

@@ -222,6 +222,51 @@ bool SpectrumDueAt(int n, double temporalMultiple, int spectrum) {
     return n % static_cast<int>(p) == 0;
 }
 
+double SpectrumEnergy(const SpectrumRequest& request, int j) {
+    return request.fromEv + j * (request.toEv - request.fromEv) / request.intervals;
+}
+
+double SpectrumWaveNumber(const Project& project, const SpectrumRequest& request, int j) {
+    const double e = SpectrumEnergy(request, j);
+    if (!(e >= 0)) {
+        return 0.0;
+    }
+    return constants::pi() *
+           std::sqrt(e * project.boundaryMass * constants::kEightElementaryCharges) *
+           constants::kInversePlanck;
+}
+
+double SpectrumWeight(const Project& project, const SpectrumRequest& request, int j) {
+    const int K = request.intervals;
+    const double dz = project.dz;
+    const double pi = constants::pi();
+    const auto k = [&](int m) { return SpectrumWaveNumber(project, request, m); };
+    if (j == 0) {
+        return dz * (k(1) - k(0)) / (2 * pi);
+    }
+    if (j == K) {
+        return dz * (k(K) - k(K - 1)) / (2 * pi);
+    }
+    return dz * (k(j + 1) - k(j - 1)) / (4 * pi);
+}
+
+Complex SpectrumAmplitude(const Complex* psi, int first, int last, int spatialMultiple, int sigma,
+                          double k, double dz) {
+    double aRe = 0;
+    double aIm = 0;
+    for (long long i = first; i <= last; i += spatialMultiple) {
+        const int at = 3 * (static_cast<int>(i) - 1) + 1;
+        const Complex amp = psi[at] + psi[at + 1] + psi[at + 2];
+        const double angle = k * static_cast<double>(i) * dz;
+        const double c = std::cos(angle);
+        const double s = sigma * std::sin(angle);
+        // amp × (c + i s)
+        aRe += amp.real() * c - amp.imag() * s;
+        aIm += amp.real() * s + amp.imag() * c;
+    }
+    return {aRe, aIm};
+}
+
 bool EnergySpectrum(const Project& project, const RunState& run, const SpectrumRequest& request,
                     std::span<double> values) {
     const int K = request.intervals;
@@ -234,58 +279,20 @@ bool EnergySpectrum(const Project& project, const RunState& run, const SpectrumR
     if (psi == nullptr || !region) {
         return false;
     }
-    const double dz = project.dz;
-    const double mB = project.boundaryMass;
-    const double pi = constants::pi();
-    const double from = request.fromEv;
-    const double to = request.toEv;
-
-    // 1. E_j (eV) and k_j = π × sqrt(E_j × mB × 8e) / h; below 0 eV no wave (k 0).
-    const auto energyAt = [&](int j) { return from + j * (to - from) / K; };
-    const auto waveNumber = [&](int j) {
-        const double e = energyAt(j);
-        if (!(e >= 0)) {
-            return 0.0;
-        }
-        return pi * std::sqrt(e * mB * constants::kEightElementaryCharges) *
-               constants::kInversePlanck;
-    };
-
-    // 2. The summed points, clamped to the grid (the table's ends always lie inside it).
+    // The summed points, clamped to the grid (the table's ends always lie inside it).
     const int iA = std::max(region->first, 1);
     const int iB = std::min(region->last, run.gridPoints);
-    const double sigma = region->sigma;
     const double s2 = static_cast<double>(S) * static_cast<double>(S);
-
     for (int j = 0; j <= K; ++j) {
-        if (!(energyAt(j) >= 0)) {
-            values[j] = 0;
+        if (!(SpectrumEnergy(request, j) >= 0)) {
+            values[j] = 0;  // no travelling wave below 0 eV
             continue;
         }
-        const double kj = waveNumber(j);
-        // 3. A_j.
-        double aRe = 0;
-        double aIm = 0;
-        for (long long i = iA; i <= iB; i += S) {
-            const int k = 3 * (static_cast<int>(i) - 1) + 1;
-            const Complex amp = psi[k] + psi[k + 1] + psi[k + 2];
-            const double angle = kj * static_cast<double>(i) * dz;
-            const double c = std::cos(angle);
-            const double s = sigma * std::sin(angle);
-            // amp × (c + i s)
-            aRe += amp.real() * c - amp.imag() * s;
-            aIm += amp.real() * s + amp.imag() * c;
-        }
-        // 4. F_j = |A_j|² × S² × w_j.
-        double w = 0;
-        if (j == 0) {
-            w = dz * (waveNumber(1) - waveNumber(0)) / (2 * pi);
-        } else if (j == K) {
-            w = dz * (waveNumber(K) - waveNumber(K - 1)) / (2 * pi);
-        } else {
-            w = dz * (waveNumber(j + 1) - waveNumber(j - 1)) / (4 * pi);
-        }
-        values[j] = (aRe * aRe + aIm * aIm) * s2 * w;
+        const Complex a = SpectrumAmplitude(psi, iA, iB, S, region->sigma,
+                                            SpectrumWaveNumber(project, request, j), project.dz);
+        // F_j = |A_j|² × S² × w_j.
+        values[j] =
+            (a.real() * a.real() + a.imag() * a.imag()) * s2 * SpectrumWeight(project, request, j);
     }
     return true;
 }

@@ -13,6 +13,7 @@
 // Å (m_dFrom, m_dTo), energies in eV, the start time m_nCount in fs, the display time m_dSpan in
 // fs. Results are in the units of the run state: probability, m²/s, Å.
 
+#include <complex>
 #include <optional>
 #include <span>
 
@@ -129,11 +130,22 @@ struct SpectrumRequest {
     int spectrum = kSpectrumTransmitted;  // m_nSpectrum
 };
 
+// E_j = from + j (to − from) / K in eV.
+double SpectrumEnergy(const SpectrumRequest& request, int j);
+// k_j = π sqrt(E_j mB 8e) / h; 0 for an energy below 0 eV (or not a number).
+double SpectrumWaveNumber(const Project& project, const SpectrumRequest& request, int j);
+// The trapezoid weight w_j (j = 0..K, K ≥ 1).
+double SpectrumWeight(const Project& project, const SpectrumRequest& request, int j);
+// A_j of wave number k: Σ over i = first, first + S, … ≤ last (points inside the grid) of the
+// channel sum of electron 1 (psi, 3N + 1 amplitudes) times (cos(k i dz) + σ i sin(k i dz)).
+std::complex<double> SpectrumAmplitude(const std::complex<double>* psi, int first, int last,
+                                       int spatialMultiple, int sigma, double k, double dz);
+
 // F_j for j = 0..K into values[0..K]: E_j = from + j (to − from) / K,
 // k_j = π sqrt(E_j mB 8e) / h, A_j = Σ_{i = iA, iA + S, … ≤ iB} (ψ(i,0) + ψ(i,1) + ψ(i,2))
 // (cos(k_j i dz) + σ i sin(k_j i dz)) of electron 1, F_j = |A_j|² S² w_j with the trapezoid
-// weights w_j of the Part. An energy below 0 has no travelling wave in the leads: its k is taken
-// as 0 and its F as 0 (the Part's formula would take the root of a negative number).
+// weights w_j (SpectrumWeight). An energy below 0 has no travelling wave in the leads: its k is
+// taken as 0 and its F as 0 (the formula would take the root of a negative number).
 // Writes nothing and returns false when K < 1, S < 1, values holds fewer than K + 1 entries,
 // the spectrum kind is unknown or electron 1 has no wavefunction.
 bool EnergySpectrum(const Project& project, const RunState& run, const SpectrumRequest& request,

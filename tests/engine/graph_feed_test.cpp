@@ -65,7 +65,7 @@ struct FeedFixture : ::testing::Test {
         return AddDocument(list, std::move(doc));
     }
     void feed() {
-        GraphFeedContext context{list, "", {}, false, ""};
+        GraphFeedContext context{list, "", {}, false, "", {}};
         FeedGraphs(project, run, context);
     }
     // Everything but sample 1 of a time graph stays 0 after the feed of step 0.
