@@ -207,7 +207,7 @@ TEST(Current, ALocationOutsidePointsTwoToNReadsNothing) {
 
 // --- Spectra.
 
-TEST(SpectrumRegion, FollowsThePartsTable) {
+TEST(SpectrumRegion, FollowsTheTableOfSpectrumRegions) {
     Case c;
     prepare(c);
     struct Row {

@@ -34,12 +34,14 @@ TEST(DesktopThreads, ACaseRefusedPartwayShowsItsMessageWhenTheCalculationEnds) {
     const RefuseCaseAtBias refusal(0.02);
     d.choose(kIdRun);
     ASSERT_TRUE(d.graph.messages.empty()) << "the first case is usable: Run starts";
-    // Until the worker has ended, and then for the user interface's timer to see it.
+    // Until the worker has ended and the user interface's timer has seen it (however busy the
+    // machine is).
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (d.app->run.gate.running() && std::chrono::steady_clock::now() < limit) {
+    while (
+        (d.app->run.gate.running() || d.app->run.thread.joinable() || d.graph.messages.empty()) &&
+        std::chrono::steady_clock::now() < limit) {
         QTest::qWait(5);
     }
-    QTest::qWait(100);
     ASSERT_EQ(d.graph.messages.size(), 1u);
     EXPECT_EQ(d.graph.messages[0], "The third bias is refused.");
     EXPECT_FALSE(d.app->run.thread.joinable());
