@@ -1,11 +1,11 @@
 // Every file the command line writes for the example projects, byte for byte as recorded in
 // tests/data/example_outputs/EXAMPLE/: `run` with graphs of every kind and --save-graphs (in run/),
 // `run` without graphs (in run-default/), and `transmission` with --levels and --packet (in
-// transmission/). Each run is cut to one or two
-// cases and each transmission to a coarse energy grid, so that the whole comparison stays cheap.
+// transmission/). Each run is cut to one or two cases and each transmission to a coarse energy
+// grid, so that the whole comparison stays cheap (about a second, 1 MB of recorded files).
 //
 // To record the files again (only when a change of the results is intended):
-//   ZEL_REGENERATE_FIXTURES=1 build/tests/batch_tests --gtest_filter='ExampleOutputs*'
+//   ZEL_REGENERATE_FIXTURES=1 build/tests/batch_tests --gtest_filter='*ExampleOutputs*'
 // then review and commit tests/data/example_outputs/.
 
 #include <gtest/gtest.h>
