@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "formats/csv_rows.h"
 #include "formats/csv_text.h"
 #include "model/number_text.h"
 

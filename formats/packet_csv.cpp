@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "formats/csv_text.h"
+#include "formats/csv_rows.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "formats/csv_rows.h"
 #include "formats/csv_text.h"
 #include "model/number_text.h"
 #include "model/text_file.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <numeric>
 
+#include "formats/csv_rows.h"
 #include "formats/csv_text.h"
 #include "model/number_text.h"
 
