@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "batch/levels_table.h"
 #include "batch/output_paths.h"
 #include "batch/session.h"
 #include "batch/summary.h"
-#include "batch/transmission_files.h"
 #include "engine/case_table.h"
 #include "engine/grid.h"
 #include "engine/packet_band.h"
 #include "engine/run_case.h"
 #include "engine/transmission.h"
 #include "engine/transmission_curves.h"
+#include "formats/levels_csv.h"
+#include "formats/packet_csv.h"
+#include "formats/transmission_csv.h"
 #include "model/number_text.h"
 #include "model/text_file.h"
 #include "model/units.h"
@@ -172,13 +175,20 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
                              " curves; with " + formatInt(range.points) +
                              " points that is more than " + formatInt(kMaxRows) + " rows");
     }
-    std::vector<CurveRow> rows;
-    rows.reserve(static_cast<std::size_t>(curves * range.points));
+    std::vector<TransmissionCurve> curveSet;
+    curveSet.reserve(static_cast<std::size_t>(curves));
     std::vector<LevelRow> levels;
     int withoutWidth = 0;
     std::string unusable;
     const EngineStatus built = ForEachPotentialCombination(
         p, run, side, [&](double volt, int combination, const StationaryLattice& lattice) {
+            TransmissionCurve& curve = curveSet.emplace_back();
+            curve.biasV = volt;
+            curve.potentialIndex = combination;
+            const auto points = static_cast<std::size_t>(range.points);
+            curve.energyEv.reserve(points);
+            curve.transmission.reserve(points);
+            curve.reflection.reserve(points);
             for (int k = 0; k < range.points; ++k) {
                 const double ev = CurveEnergyAt(range, k);
                 const Scattering sc = ScatterAt(lattice, ev * units::kEvToJoules);
@@ -186,7 +196,9 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
                     unusable = notANumber("T or R at " + formatReal(ev) + " eV", volt, combination);
                     return false;
                 }
-                rows.push_back({ev, volt, combination, sc.transmission, sc.reflection});
+                curve.energyEv.push_back(ev);
+                curve.transmission.push_back(sc.transmission);
+                curve.reflection.push_back(sc.reflection);
             }
             if (o.levels) {
                 int missing = 0;
@@ -220,7 +232,7 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
         return fail(err, unusable);
     }
 
-    if (!write(curvePath, CurveText(rows), out, error)) {
+    if (!write(curvePath, TransmissionCurvesText(curveSet), out, error)) {
         return fail(err, error);
     }
     if (o.levels) {

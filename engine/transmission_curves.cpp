@@ -15,8 +15,7 @@ void AddLevels(const StationaryLattice& lattice, const CurveEnergies& range,
                TransmissionCurve& curve) {
     for (const ResonanceLevel& level : FindLevels(lattice, range.fromEv * units::kEvToJoules,
                                                   range.toEv * units::kEvToJoules, range.points)) {
-        curve.levelEnergyEv.push_back(level.energy * units::kJoulesToEv);
-        curve.levelTransmission.push_back(level.peakTransmission);
+        curve.levels.push_back({level.energy * units::kJoulesToEv, level.peakTransmission});
     }
 }
 
@@ -115,10 +114,13 @@ EngineStatus ComputeTransmissionCurves(const Project& project, int points, int m
             TransmissionCurve curve{volt, combination, {}, {}, {}, {}};
             curve.energyEv.resize(static_cast<std::size_t>(range.points));
             curve.transmission.resize(static_cast<std::size_t>(range.points));
+            curve.reflection.resize(static_cast<std::size_t>(range.points));
             for (int k = 0; k < range.points; ++k) {
                 const double ev = CurveEnergyAt(range, k);
+                const Scattering sc = ScatterAt(lattice, ev * units::kEvToJoules);
                 curve.energyEv[k] = ev;
-                curve.transmission[k] = ScatterAt(lattice, ev * units::kEvToJoules).transmission;
+                curve.transmission[k] = sc.transmission;
+                curve.reflection[k] = sc.reflection;
             }
             AddLevels(lattice, range, curve);
             set.curves.push_back(std::move(curve));

@@ -10,6 +10,7 @@
 
 #include "engine/engine_status.h"
 #include "engine/transmission.h"
+#include "formats/transmission_csv.h"
 #include "model/project.h"
 
 struct RunState;
@@ -47,15 +48,6 @@ using CombinationVisit =
     std::function<bool(double volt, int combination, const StationaryLattice& lattice)>;
 EngineStatus ForEachPotentialCombination(Project& project, RunState& run, IncidentSide side,
                                          const CombinationVisit& visit);
-
-struct TransmissionCurve {
-    double biasV = 0;
-    int potentialIndex = 0;             // 0-based combination of the inner regions' potentials
-    std::vector<double> energyEv;       // packet energies, rising
-    std::vector<double> transmission;   // T at each
-    std::vector<double> levelEnergyEv;  // the peaks of T inside the range, eV
-    std::vector<double> levelTransmission;
-};
 
 struct TransmissionCurveSet {
     double fromEv = 0;  // the energy range of every curve

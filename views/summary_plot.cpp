@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <numeric>
 
+#include "formats/summary_csv.h"
 #include "model/number_text.h"
 #include "model/text_file.h"
-#include "views/csv_text.h"
 #include "views/plot_numbers.h"
 
 namespace {
@@ -48,42 +48,12 @@ void DrawTitle(const SummaryPlot& plot, std::size_t n, Canvas& canvas) {
 }  // namespace
 
 bool ParseSummaryPlot(std::string_view text, SummaryPlot& plot, std::string& error) {
-    const std::vector<std::string_view> lines = CsvLines(text);
-    if (lines.empty()) {
-        error = "empty file, not a sweep summary";
+    SummaryTable table;
+    if (!ParseSummaryTable(text, table, error)) {
         return false;
     }
-    const std::vector<std::string_view> header = CsvFields(lines[0]);
-    if (header.size() < 2 || header.front() != "case" || header.back() != "value") {
-        error = "not a sweep summary (its first line is not \"case,...,value\")";
-        return false;
-    }
-    const std::size_t columns = header.size();
-    std::vector<std::vector<double>> rows;
-    for (std::size_t k = 1; k < lines.size(); ++k) {
-        if (lines[k].empty()) {
-            continue;
-        }
-        const std::vector<std::string_view> fields = CsvFields(lines[k]);
-        if (fields.size() != columns) {
-            error = "line " + std::to_string(k + 1) + " has " + std::to_string(fields.size()) +
-                    " fields, the header " + std::to_string(columns);
-            return false;
-        }
-        std::vector<double> row(columns);
-        for (std::size_t c = 0; c < columns; ++c) {
-            if (!ParseCsvNumber(fields[c], row[c])) {
-                error = "line " + std::to_string(k + 1) + ": '" + std::string(fields[c]) +
-                        "' is not a number";
-                return false;
-            }
-        }
-        rows.push_back(std::move(row));
-    }
-    if (rows.empty()) {
-        error = "a sweep summary without a case";
-        return false;
-    }
+    const std::vector<std::vector<double>>& rows = table.rows;
+    const std::size_t columns = table.columns.size();
     // The swept columns lie between the case number and the value.
     std::size_t xColumn = 0;
     int varying = 0;
@@ -97,7 +67,7 @@ bool ParseSummaryPlot(std::string_view text, SummaryPlot& plot, std::string& err
     if (varying != 1) {
         xColumn = 0;
     }
-    plot.xColumn = std::string(header[xColumn]);
+    plot.xColumn = table.columns[xColumn];
     plot.x.clear();
     plot.value.clear();
     for (const auto& row : rows) {

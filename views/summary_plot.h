@@ -20,8 +20,9 @@ struct SummaryPlot {
     std::vector<double> value;  // one per case, in the file's order
 };
 
-// Reads a summary from its text: a header line "case,...,value" and one row of numbers per case
-// (CR LF or LF line ends). On a text that is no summary returns false with the reason in `error`.
+// Reads a summary from its text (formats/summary_csv.h: a header line "case,...,value" and one row
+// of numbers per case) and takes the x column. On a text that is no summary returns false with the
+// reason in `error`.
 bool ParseSummaryPlot(std::string_view text, SummaryPlot& plot, std::string& error);
 
 // The same from a file; the reason names what is wrong, the caller names the file.

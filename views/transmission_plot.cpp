@@ -4,11 +4,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 #include "model/number_text.h"
-#include "model/transmission_file_headers.h"
-#include "views/csv_text.h"
 #include "views/screen_plot.h"
 
 namespace {
@@ -43,69 +40,6 @@ constexpr std::array<PenColour, 12> kCurvePens{{{0, 0, 255},
                                                 {100, 100, 100},
                                                 {255, 80, 160},
                                                 {0, 0, 120}}};
-
-std::string_view FirstLine(std::string_view text) {
-    const std::vector<std::string_view> lines = CsvLines(text.substr(0, text.find('\n') + 1));
-    return lines.empty() ? std::string_view() : lines.front();
-}
-
-// The line number of line k (0-based).
-std::string LineText(std::size_t k) {
-    return "line " + formatInt(static_cast<long long>(k) + 1);
-}
-
-bool ParseIndex(std::string_view text, int& index) {
-    double value = 0;
-    if (!ParseCsvNumber(text, value) || value < 0 || value > std::numeric_limits<int>::max() ||
-        value != std::floor(value)) {
-        return false;
-    }
-    index = static_cast<int>(value);
-    return true;
-}
-
-// The rows of a file with `header`: each of `header`'s field count, all numbers, the field
-// `indexColumn` a whole number. Calls row(numbers, index) for each.
-template <typename Row>
-bool ParseRows(std::string_view text, const char* header, std::size_t indexColumn, const char* what,
-               std::string& error, const Row& row) {
-    const std::vector<std::string_view> lines = CsvLines(text);
-    if (lines.empty()) {
-        error = std::string("empty file, not a ") + what;
-        return false;
-    }
-    if (lines[0] != header) {
-        error = std::string("not a ") + what + " (its first line is not \"" + header + "\")";
-        return false;
-    }
-    const std::size_t columns = CsvFields(header).size();
-    std::vector<double> numbers(columns);
-    for (std::size_t k = 1; k < lines.size(); ++k) {
-        if (lines[k].empty()) {
-            continue;
-        }
-        const std::vector<std::string_view> fields = CsvFields(lines[k]);
-        if (fields.size() != columns) {
-            error = LineText(k) + " has " + formatInt(static_cast<long long>(fields.size())) +
-                    " fields, the header " + formatInt(static_cast<long long>(columns));
-            return false;
-        }
-        for (std::size_t c = 0; c < columns; ++c) {
-            if (!ParseCsvNumber(fields[c], numbers[c])) {
-                error = LineText(k) + ": '" + std::string(fields[c]) + "' is not a number";
-                return false;
-            }
-        }
-        int index = 0;
-        if (!ParseIndex(fields[indexColumn], index)) {
-            error = LineText(k) + ": the potential index '" + std::string(fields[indexColumn]) +
-                    "' is not a whole number";
-            return false;
-        }
-        row(numbers, index);
-    }
-    return true;
-}
 
 // The layout of one picture: the plot area and the y mapping.
 struct TransmissionAxes {
@@ -150,7 +84,7 @@ TransmissionAxes MakeAxes(const TransmissionPlot& plot, int w, int h) {
     axes.bottom = h - kPlotMargin;
     bool anyEnergy = false;
     double tMinPositive = std::numeric_limits<double>::infinity();
-    for (const TransmissionCurvePlot& c : plot.curves) {
+    for (const TransmissionCurve& c : plot.curves) {
         const std::size_t n = std::min(c.energyEv.size(), c.transmission.size());
         for (std::size_t k = 0; k < n; ++k) {
             const double e = c.energyEv[k];
@@ -248,7 +182,7 @@ void DrawDiamond(Canvas& canvas, int x, int y) {
     canvas.lineTo(x, y - kMarkRadius);
 }
 
-void DrawCurve(const TransmissionCurvePlot& curve, const TransmissionAxes& axes, Canvas& canvas) {
+void DrawCurve(const TransmissionCurve& curve, const TransmissionAxes& axes, Canvas& canvas) {
     const std::size_t n = std::min(curve.energyEv.size(), curve.transmission.size());
     bool drawing = false;
     for (std::size_t k = 0; k < n; ++k) {
@@ -273,7 +207,7 @@ void DrawCurve(const TransmissionCurvePlot& curve, const TransmissionAxes& axes,
 
 void DrawMarks(const TransmissionPlot& plot, const TransmissionAxes& axes, int w, Canvas& canvas) {
     std::size_t marks = 0;
-    for (const TransmissionCurvePlot& c : plot.curves) {
+    for (const TransmissionCurve& c : plot.curves) {
         marks += c.levels.size();
     }
     for (std::size_t i = 0; i < plot.curves.size(); ++i) {
@@ -311,7 +245,7 @@ int Crowding(const TransmissionPlot& plot, const TransmissionAxes& axes, int lef
         return x >= left && x <= right && y >= top && y <= bottom;
     };
     int count = 0;
-    for (const TransmissionCurvePlot& c : plot.curves) {
+    for (const TransmissionCurve& c : plot.curves) {
         const std::size_t n = std::min(c.energyEv.size(), c.transmission.size());
         for (std::size_t k = 0; k < n; ++k) {
             count += inside(c.energyEv[k], c.transmission[k]) ? 1 : 0;
@@ -336,13 +270,12 @@ int Crowding(const TransmissionPlot& plot, const TransmissionAxes& axes, int lef
 // right one among equals): a sample line and the name of each curve, as many as fit, then
 // "+k more"; a diamond for the levels when there are any.
 void DrawLegend(const TransmissionPlot& plot, const TransmissionAxes& axes, Canvas& canvas) {
-    const bool anyLevel =
-        std::any_of(plot.curves.begin(), plot.curves.end(),
-                    [](const TransmissionCurvePlot& c) { return !c.levels.empty(); });
+    const bool anyLevel = std::any_of(plot.curves.begin(), plot.curves.end(),
+                                      [](const TransmissionCurve& c) { return !c.levels.empty(); });
     std::vector<std::string> names;
     names.reserve(plot.curves.size());
     std::size_t longest = anyLevel ? std::string("levels").size() : 0;
-    for (const TransmissionCurvePlot& c : plot.curves) {
+    for (const TransmissionCurve& c : plot.curves) {
         names.push_back(TransmissionCurveName(c));
         longest = std::max(longest, names.back().size());
     }
@@ -447,94 +380,11 @@ void DrawNoteWithoutCurves(const TransmissionPlot& plot, int w, int h, Canvas& c
 
 }  // namespace
 
-bool IsTransmissionText(std::string_view text) {
-    return FirstLine(text) == kTransmissionHeader;
-}
-
-bool IsLevelsText(std::string_view text) {
-    return FirstLine(text) == kLevelsHeader;
-}
-
-bool ParseTransmissionPlot(std::string_view text, TransmissionPlot& plot, std::string& error) {
-    std::vector<TransmissionCurvePlot> curves;
-    const bool ok = ParseRows(text, kTransmissionHeader, 2, "transmission file", error,
-                              [&](const std::vector<double>& v, int index) {
-                                  const auto same = [&](const TransmissionCurvePlot& c) {
-                                      return c.biasV == v[1] && c.potentialIndex == index;
-                                  };
-                                  auto found = std::find_if(curves.begin(), curves.end(), same);
-                                  if (found == curves.end()) {
-                                      curves.push_back({v[1], index, {}, {}, {}});
-                                      found = curves.end() - 1;
-                                  }
-                                  found->energyEv.push_back(v[0]);
-                                  found->transmission.push_back(v[3]);
-                              });
-    if (!ok) {
-        return false;
-    }
-    if (curves.empty()) {
-        error = "a transmission file without a row";
-        return false;
-    }
-    for (TransmissionCurvePlot& c : curves) {
-        std::vector<std::size_t> order(c.energyEv.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return c.energyEv[a] < c.energyEv[b];
-        });
-        std::vector<double> energy;
-        std::vector<double> t;
-        energy.reserve(order.size());
-        t.reserve(order.size());
-        for (const std::size_t k : order) {
-            energy.push_back(c.energyEv[k]);
-            t.push_back(c.transmission[k]);
-        }
-        c.energyEv = std::move(energy);
-        c.transmission = std::move(t);
-    }
-    plot.curves = std::move(curves);
-    return true;
-}
-
-bool ParseTransmissionLevels(std::string_view text, std::vector<TransmissionLevel>& levels,
-                             std::string& error) {
-    std::vector<TransmissionLevel> rows;
-    const bool ok = ParseRows(text, kLevelsHeader, 1, "levels file", error,
-                              [&](const std::vector<double>& v, int index) {
-                                  rows.push_back({v[0], index, v[2], v[5]});
-                              });
-    if (!ok) {
-        return false;
-    }
-    levels = std::move(rows);
-    return true;
-}
-
-int AttachLevels(TransmissionPlot& plot, const std::vector<TransmissionLevel>& levels) {
-    int attached = 0;
-    for (const TransmissionLevel& level : levels) {
-        for (TransmissionCurvePlot& c : plot.curves) {
-            // Both files carry the bias with the same ten digits; the tolerance covers a file
-            // written with fewer.
-            const double tolerance = 1e-9 * std::max(1.0, std::abs(c.biasV));
-            if (c.potentialIndex == level.potentialIndex &&
-                std::abs(c.biasV - level.biasV) <= tolerance) {
-                c.levels.push_back({level.energyEv, level.peakTransmission});
-                ++attached;
-                break;
-            }
-        }
-    }
-    return attached;
-}
-
 PenColour TransmissionCurvePen(std::size_t index) {
     return kCurvePens[index % kCurvePens.size()];
 }
 
-std::string TransmissionCurveName(const TransmissionCurvePlot& curve) {
+std::string TransmissionCurveName(const TransmissionCurve& curve) {
     return "bias " + formatReal(curve.biasV) + " V, potential " + formatInt(curve.potentialIndex);
 }
 

@@ -63,13 +63,7 @@ const TransmissionPlot& TransmissionWindow::plot() const {
 TransmissionPlot PlotOfCurves(const TransmissionCurveSet& set, const std::string& title) {
     TransmissionPlot plot;
     plot.title = title;
-    for (const TransmissionCurve& c : set.curves) {
-        TransmissionCurvePlot curve{c.biasV, c.potentialIndex, c.energyEv, c.transmission, {}};
-        for (std::size_t k = 0; k < c.levelEnergyEv.size(); ++k) {
-            curve.levels.push_back({c.levelEnergyEv[k], c.levelTransmission[k]});
-        }
-        plot.curves.push_back(std::move(curve));
-    }
+    plot.curves = set.curves;
     std::vector<std::string> notes;
     if (static_cast<int>(set.curves.size()) < set.combinations) {
         notes.push_back("the first " + formatInt(static_cast<long long>(set.curves.size())) +

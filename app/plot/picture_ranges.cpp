@@ -84,7 +84,7 @@ std::string SummaryPictureProblem(const SummaryPlot& plot) {
 std::string TransmissionPictureProblem(const TransmissionPlot& plot) {
     Extent energy;
     Extent transmission;
-    for (const TransmissionCurvePlot& curve : plot.curves) {
+    for (const TransmissionCurve& curve : plot.curves) {
         for (const double e : curve.energyEv) {
             energy.take(e);
         }

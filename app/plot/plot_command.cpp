@@ -7,6 +7,8 @@
 #include "app/plot/picture_files.h"
 #include "app/plot/picture_ranges.h"
 #include "app/plot/plot_options.h"
+#include "formats/levels_csv.h"
+#include "formats/transmission_csv.h"
 #include "model/text_file.h"
 #include "views/summary_plot.h"
 #include "views/transmission_plot.h"
@@ -49,9 +51,8 @@ std::string TitleOf(const std::string& path) {
     return std::filesystem::path(path).stem().string();
 }
 
-bool DrawCsvFile(const std::string& file, const CsvFile& csv,
-                 const std::vector<TransmissionLevel>& levels, const PlotOptions& options,
-                 const std::string& picture, std::string& error) {
+bool DrawCsvFile(const std::string& file, const CsvFile& csv, const std::vector<LevelRow>& levels,
+                 const PlotOptions& options, const std::string& picture, std::string& error) {
     const bool pdf = options.format == PictureFormat::Pdf;
     if (!csv.read) {
         error = csv.error;
@@ -59,12 +60,12 @@ bool DrawCsvFile(const std::string& file, const CsvFile& csv,
     }
     if (csv.kind == CsvKind::Transmission) {
         TransmissionPlot plot;
-        if (!ParseTransmissionPlot(csv.text, plot, error)) {
+        if (!ParseTransmissionCurves(csv.text, plot.curves, error)) {
             return false;
         }
         plot.title = TitleOf(file);
         plot.logY = options.logY;
-        AttachLevels(plot, levels);
+        AttachLevels(plot.curves, levels);
         if (error = TransmissionPictureProblem(plot); !error.empty()) {
             return false;
         }
@@ -131,7 +132,7 @@ int PlotMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     // The comma-separated files first: the levels files belong to every transmission file of the
     // command line, wherever they stand on it.
     std::map<std::size_t, CsvFile> csvFiles;
-    std::vector<TransmissionLevel> levels;
+    std::vector<LevelRow> levels;
     std::vector<std::string> levelFiles;
     bool anyTransmission = false;
     for (std::size_t k = 0; k < options->files.size(); ++k) {
@@ -144,8 +145,8 @@ int PlotMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (!csv.read || csv.kind != CsvKind::Levels) {
             continue;
         }
-        std::vector<TransmissionLevel> rows;
-        if (ParseTransmissionLevels(csv.text, rows, error)) {
+        std::vector<LevelRow> rows;
+        if (ParseLevels(csv.text, rows, error)) {
             levels.insert(levels.end(), rows.begin(), rows.end());
             levelFiles.push_back(file);
         } else {

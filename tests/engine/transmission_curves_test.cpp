@@ -53,11 +53,16 @@ TEST(TransmissionCurves, OneCurveOverTheEnergySweepWithTheResonanceOfTheWell) {
     EXPECT_DOUBLE_EQ(c.energyEv.back(), 0.105);
     EXPECT_TRUE(std::is_sorted(c.energyEv.begin(), c.energyEv.end()));
     // The one level of the well lies inside and transmits fully; the curve's values stay below.
-    ASSERT_EQ(c.levelEnergyEv.size(), 1u);
-    EXPECT_GT(c.levelEnergyEv[0], 0.075);
-    EXPECT_LT(c.levelEnergyEv[0], 0.105);
-    EXPECT_NEAR(c.levelTransmission[0], 1, 1e-6);
+    ASSERT_EQ(c.levels.size(), 1u);
+    EXPECT_GT(c.levels[0].energyEv, 0.075);
+    EXPECT_LT(c.levels[0].energyEv, 0.105);
+    EXPECT_NEAR(c.levels[0].transmission, 1, 1e-6);
     EXPECT_LE(*std::max_element(c.transmission.begin(), c.transmission.end()), 1 + 1e-12);
+    // R beside T at every energy: the barriers absorb nothing.
+    ASSERT_EQ(c.reflection.size(), 1000u);
+    for (std::size_t k = 0; k < c.energyEv.size(); k += 111) {
+        EXPECT_NEAR(c.transmission[k] + c.reflection[k], 1, 1e-9) << c.energyEv[k];
+    }
 }
 
 TEST(TransmissionCurves, TheRangeFollowsTheSweepOrTwiceASingleEnergyAndEndsBelowTheBand) {
@@ -112,9 +117,11 @@ TEST(TransmissionCurves, BiasOutsidePotentialCombinationsUpToTheMostCurves) {
     }
     // A higher second barrier spoils the symmetric resonance: its best T falls below 1.
     const auto best = [](const TransmissionCurve& c) {
-        return c.levelTransmission.empty()
-                   ? 0.0
-                   : *std::max_element(c.levelTransmission.begin(), c.levelTransmission.end());
+        double peak = 0;
+        for (const TransmissionMark& level : c.levels) {
+            peak = std::max(peak, level.transmission);
+        }
+        return peak;
     };
     EXPECT_NEAR(best(set.curves[0]), 1, 1e-6);
     EXPECT_LT(best(set.curves[2]), 0.9);

@@ -1,5 +1,5 @@
-// Transmission pictures: the curve and levels files read, the curves drawn in colours of their
-// own with a legend, a linear or logarithmic T axis, and the levels marked on their curves.
+// Transmission pictures: the curves drawn in colours of their own with a legend, a linear or
+// logarithmic T axis, and the levels of a levels file marked on their curves.
 
 #include "views/transmission_plot.h"
 
@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "formats/levels_csv.h"
+#include "formats/transmission_csv.h"
 #include "support/recording_canvas.h"
 
 namespace {
 
 const std::string kCurveHeader = "energy_eV,bias_V,potential_index,transmission,reflection\r\n";
-const std::string kLevelsHeader =
-    "bias_V,potential_index,energy_eV,width_eV,lifetime_fs,peak_transmission\r\n";
 
 // Two curves, rows out of energy order; the second has T = 0 in the middle.
 const std::string kTwoCurves = kCurveHeader +
@@ -28,7 +28,7 @@ const std::string kTwoCurves = kCurveHeader +
 TransmissionPlot TwoCurves() {
     TransmissionPlot plot;
     std::string error;
-    EXPECT_TRUE(ParseTransmissionPlot(kTwoCurves, plot, error)) << error;
+    EXPECT_TRUE(ParseTransmissionCurves(kTwoCurves, plot.curves, error)) << error;
     plot.title = "two";
     return plot;
 }
@@ -38,57 +38,6 @@ TransmissionPlot TwoCurves() {
 int X(double energy, bool logY) {
     const int left = logY ? 52 : 22;
     return left + static_cast<int>((energy - 0.1) / 0.2 * (378 - left));
-}
-
-TEST(TransmissionPlot, CurvesAreGroupedByBiasAndPotentialAndSortedByEnergy) {
-    const TransmissionPlot plot = TwoCurves();
-    ASSERT_EQ(plot.curves.size(), 2u);
-    EXPECT_EQ(plot.curves[0].biasV, 0);
-    EXPECT_EQ(plot.curves[0].potentialIndex, 0);
-    EXPECT_EQ(plot.curves[0].energyEv, (std::vector<double>{0.1, 0.2, 0.3}));
-    EXPECT_EQ(plot.curves[0].transmission, (std::vector<double>{0.01, 1, 0.5}));
-    EXPECT_EQ(plot.curves[1].biasV, 0.05);
-    EXPECT_EQ(plot.curves[1].potentialIndex, 1);
-    EXPECT_EQ(plot.curves[1].transmission, (std::vector<double>{0.002, 0, 0.1}));
-}
-
-TEST(TransmissionPlot, FilesAreToldApartByTheirHeaderAndBadTextsRefusedWithTheReason) {
-    EXPECT_TRUE(IsTransmissionText(kTwoCurves));
-    EXPECT_FALSE(IsLevelsText(kTwoCurves));
-    EXPECT_TRUE(IsLevelsText(kLevelsHeader + "0,0,0.09,0.01,36,1\n"));
-    EXPECT_FALSE(IsTransmissionText("case,energy_eV,value\r\n1,0.1,2\r\n"));
-    EXPECT_FALSE(IsTransmissionText(""));
-
-    struct BadCase {
-        std::string text;
-        const char* error;
-    };
-    const BadCase cases[] = {
-        {"", "empty file, not a transmission file"},
-        {"case,value\r\n1,2\r\n",
-         "not a transmission file (its first line is not "
-         "\"energy_eV,bias_V,potential_index,transmission,reflection\")"},
-        {kCurveHeader, "a transmission file without a row"},
-        {kCurveHeader + "0.1,0,0,1\r\n", "line 2 has 4 fields, the header 5"},
-        {kCurveHeader + "0.1,0,0,1,0\r\n0.2,0,0,x,0\r\n", "line 3: 'x' is not a number"},
-        {kCurveHeader + "0.1,0,1.5,1,0\r\n",
-         "line 2: the potential index '1.5' is not a whole number"},
-        {kCurveHeader + "0.1,0,-1,1,0\r\n",
-         "line 2: the potential index '-1' is not a whole number"},
-    };
-    for (const BadCase& c : cases) {
-        TransmissionPlot plot;
-        std::string error;
-        EXPECT_FALSE(ParseTransmissionPlot(c.text, plot, error)) << c.text;
-        EXPECT_EQ(error, c.error);
-    }
-    std::vector<TransmissionLevel> levels;
-    std::string error;
-    EXPECT_TRUE(ParseTransmissionLevels(kLevelsHeader, levels, error)) << "no level is fine";
-    EXPECT_FALSE(ParseTransmissionLevels(kCurveHeader + "0.1,0,0,1,0\r\n", levels, error));
-    EXPECT_EQ(error,
-              "not a levels file (its first line is not "
-              "\"bias_V,potential_index,energy_eV,width_eV,lifetime_fs,peak_transmission\")");
 }
 
 TEST(TransmissionPlot, EachCurveHasItsOwnColourAndALegendRow) {
@@ -161,8 +110,8 @@ TEST(TransmissionPlot, ALogarithmicAxisLabelsItsDecadesAndLeavesOutTEqualTo0) {
 
 TEST(TransmissionPlot, LevelsAreMarkedOnTheirOwnCurveOnly) {
     TransmissionPlot plot = TwoCurves();
-    const std::vector<TransmissionLevel> levels = {{0, 0, 0.2, 1}, {0.05, 0, 0.25, 0.5}};
-    EXPECT_EQ(AttachLevels(plot, levels), 1) << "no curve has bias 0.05 V and potential 0";
+    const std::vector<LevelRow> levels = {{0, 0, 0.2, 0.01, 66, 1}, {0.05, 0, 0.25, 0.01, 66, 0.5}};
+    EXPECT_EQ(AttachLevels(plot.curves, levels), 1) << "no curve has bias 0.05 V and potential 0";
     ASSERT_EQ(plot.curves[0].levels.size(), 1u);
     EXPECT_TRUE(plot.curves[1].levels.empty());
     RecordingCanvas canvas(400, 300);
@@ -183,7 +132,7 @@ TEST(TransmissionPlot, CrowdedAxesAndLegendsAreThinnedToWhatFits) {
     TransmissionPlot plot;
     plot.logY = true;
     for (int k = 0; k < 12; ++k) {
-        plot.curves.push_back({0.01 * k, 0, {0.1, 0.2}, {1e-100, 1}, {}});
+        plot.curves.push_back({0.01 * k, 0, {0.1, 0.2}, {1e-100, 1}, {}, {}});
     }
     RecordingCanvas canvas(400, 120);
     DrawTransmissionPlot(plot, canvas);

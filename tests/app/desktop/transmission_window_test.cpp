@@ -50,7 +50,7 @@ TEST(DesktopTransmission, ShowsTheStructuresCurveBesideTheGraphsWithoutCountingA
     const TransmissionPlot& plot = w.plot();
     EXPECT_EQ(plot.title, "double-barrier");
     ASSERT_EQ(plot.curves.size(), 1u);
-    const TransmissionCurvePlot& curve = plot.curves[0];
+    const TransmissionCurve& curve = plot.curves[0];
     ASSERT_EQ(curve.energyEv.size(), static_cast<std::size_t>(kTransmissionWindowPoints));
     EXPECT_NEAR(curve.energyEv.front(), 0.075, 1e-12);
     EXPECT_NEAR(curve.energyEv.back(), 0.105, 1e-12);

@@ -1,4 +1,4 @@
-#include "views/csv_text.h"
+#include "formats/csv_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -19,6 +19,11 @@ std::vector<std::string_view> CsvLines(std::string_view text) {
         start = end + 1;
     }
     return lines;
+}
+
+std::string_view CsvFirstLine(std::string_view text) {
+    const std::vector<std::string_view> lines = CsvLines(text.substr(0, text.find('\n') + 1));
+    return lines.empty() ? std::string_view() : lines.front();
 }
 
 std::vector<std::string_view> CsvFields(std::string_view line) {

@@ -1,13 +1,16 @@
 #pragma once
 
-// Reading the comma-separated files of zelmora-cli (summaries, transmission curves, levels):
-// lines, fields and numbers.
+// Reading the program's own comma-separated files (summaries, transmission curves, levels,
+// packet transmissions): lines, fields and numbers.
 
 #include <string_view>
 #include <vector>
 
 // The lines of a text without their line ends (CR LF or LF); a last empty line is dropped.
 std::vector<std::string_view> CsvLines(std::string_view text);
+
+// The first line of a text without its line end.
+std::string_view CsvFirstLine(std::string_view text);
 
 // The comma-separated fields of one line.
 std::vector<std::string_view> CsvFields(std::string_view line);
