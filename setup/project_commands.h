@@ -43,4 +43,3 @@ void SaveProject(Project& project, ProjectDialogs& dialogs, ProjectCommandState&
 // The main window is closing: asks to save when a structure exists. Returns whether the window
 // may close (false when the question was answered Cancel).
 bool CloseMainWindow(Project& project, ProjectDialogs& dialogs, ProjectCommandState& state);
-
