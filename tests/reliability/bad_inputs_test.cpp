@@ -395,10 +395,11 @@ std::vector<BadInput> badInputs() {
     }
     for (const auto& [file, fields] : std::vector<std::pair<std::string, std::size_t>>{
              {"import_regions_sweep.txt", 9}, {"import_rows.txt", 6}, {"import_points.txt", 2}}) {
-        addNonFiniteRows(rows, Reader::Import, file, [fields](std::size_t word, const char* bad) {
-            return notImported("holds \"" + std::string(bad) + "\" in record " +
-                               std::to_string(word / fields + 1) + ", which is not a number");
-        });
+        addNonFiniteRows(
+            rows, Reader::Import, file, [fields = fields](std::size_t word, const char* bad) {
+                return notImported("holds \"" + std::string(bad) + "\" in record " +
+                                   std::to_string(word / fields + 1) + ", which is not a number");
+            });
     }
     return rows;
 }

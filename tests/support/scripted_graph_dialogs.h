@@ -54,7 +54,7 @@ class ScriptedGraphDialogs : public ScriptedMessages, public GraphDialogs {
   private:
     template <class Values>
     std::optional<Values> answer(const Values& values) {
-        shown.emplace_back(std::in_place_type<DialogReply<Values>>, std::optional<Values>(values));
+        shown.push_back(DialogReply<Values>{values});
         if (replies.empty()) {
             ADD_FAILURE() << "unexpected graph dialog";
             return std::nullopt;
