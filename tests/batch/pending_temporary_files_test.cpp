@@ -23,10 +23,12 @@ bool holdsTemporary(const TempDir& dir) {
     return false;
 }
 
-TEST(PendingTemporaryFiles, TheTemporaryFileOfAWriteInProgressIsRemoved) {
-    TempDir dir;
-    // Long enough to be caught while its line ends are converted and its bytes written.
-    const std::string text(64 << 20, 'x');
+// One write of `text` into `dir`, with the pending temporary files removed as soon as the
+// write's temporary file shows. Whether the removal comes before the write's rename depends on the
+// scheduler; either way nothing may be left behind, and the write says whether its file is there.
+enum class Attempt { NotSeen, RemovedInTime, RemovedTooLate };
+
+Attempt RemoveDuringOneWrite(const TempDir& dir, const std::string& text) {
     bool written = true;
     std::thread writer([&] { written = writeTextFileAtomically(dir.file("big.txt"), text); });
     bool seen = false;
@@ -40,11 +42,23 @@ TEST(PendingTemporaryFiles, TheTemporaryFileOfAWriteInProgressIsRemoved) {
         RemovePendingTemporaryFiles();
     }
     writer.join();
-    ASSERT_TRUE(seen) << "the write ended before its temporary file was seen";
     EXPECT_FALSE(holdsTemporary(dir));
-    // Its file gone, the write cannot put it in place, and says so.
-    EXPECT_FALSE(written);
-    EXPECT_FALSE(fs::exists(dir.file("big.txt")));
+    EXPECT_EQ(written, fs::exists(dir.file("big.txt")));
+    fs::remove(dir.file("big.txt"));
+    return !seen ? Attempt::NotSeen : written ? Attempt::RemovedTooLate : Attempt::RemovedInTime;
+}
+
+TEST(PendingTemporaryFiles, TheTemporaryFileOfAWriteInProgressIsRemoved) {
+    TempDir dir;
+    // Long enough to be caught while its line ends are converted and its bytes written.
+    const std::string text(64 << 20, 'x');
+    // A busy machine may let a write finish before the removal: try again, a bounded number of
+    // times. A removal that does nothing never gets it in time.
+    bool removedInTime = false;
+    for (int attempt = 0; attempt < 20 && !removedInTime; ++attempt) {
+        removedInTime = RemoveDuringOneWrite(dir, text) == Attempt::RemovedInTime;
+    }
+    EXPECT_TRUE(removedInTime) << "no write in progress lost its temporary file to the removal";
     // With no write in progress there is nothing to remove.
     ASSERT_TRUE(writeTextFileAtomically(dir.file("small.txt"), "kept\n"));
     RemovePendingTemporaryFiles();
