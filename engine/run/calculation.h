@@ -36,7 +36,8 @@ class GateHold : public WorkerHold {
 };
 
 // Counts the open graph windows (RunState.openGraphs) and ends the calculation when the last one
-// closes.
+// closes. The context adds it to the document list when it is made and removes it when it goes;
+// a listener added after it (the desktop's windows) hears of a document already counted.
 class OpenGraphsListener : public DocumentListener {
   public:
     explicit OpenGraphsListener(EngineContext& context) : context_(context) {}
