@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/calculation.h"
+#include "engine/run/calculation.h"
 #include "graphs/document_list.h"
 
 // The end-of-run file name of every graph of `documents` (kinds 0 to 4), in the list's order.

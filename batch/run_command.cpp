@@ -13,6 +13,7 @@
 #include "batch/usable_cores.h"
 #include "batch/worker_memory.h"
 #include "engine/packet_band.h"
+#include "engine/run/structure_refresh.h"
 #include "graphs/series_file.h"
 #include "graphs/series_folder.h"
 #include "model/text_file.h"

@@ -8,8 +8,8 @@
 
 #include "batch/batch_dialogs.h"
 #include "batch/cli_args.h"
-#include "engine/calculation.h"
-#include "engine/open_project.h"
+#include "engine/run/calculation.h"
+#include "engine/run/open_project.h"
 #include "graphs/document_list.h"
 #include "model/project_file.h"
 

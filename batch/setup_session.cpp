@@ -1,5 +1,6 @@
 #include "batch/setup_session.h"
 
+#include "engine/run/structure_refresh.h"
 #include "model/project_file.h"
 
 SetupSession::SetupSession()

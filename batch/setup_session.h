@@ -6,7 +6,7 @@
 #include <string>
 
 #include "batch/batch_dialogs.h"
-#include "engine/calculation.h"
+#include "engine/run/calculation.h"
 #include "setup/setup_context.h"
 
 struct SetupSession {

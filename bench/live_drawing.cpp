@@ -24,7 +24,7 @@
 #include "app/desktop/zel_app.h"
 #include "app/desktop/zel_view.h"
 #include "batch/batch_dialogs.h"
-#include "engine/open_project.h"
+#include "engine/run/open_project.h"
 #include "graphs/graph_kind.h"
 
 namespace {

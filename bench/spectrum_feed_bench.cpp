@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/calculation.h"
-#include "engine/open_project.h"
+#include "engine/run/calculation.h"
+#include "engine/run/open_project.h"
 #include "graphs/graph_kind.h"
 
 namespace {

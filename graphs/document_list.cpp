@@ -2,12 +2,33 @@
 
 #include <algorithm>
 
+namespace {
+
+// Calls `tell` on each listener in turn; a listener adds or removes none while it is told.
+template <typename Tell>
+void tellListeners(const DocumentList& list, Tell tell) {
+    for (DocumentListener* listener : list.listeners) {
+        tell(*listener);
+    }
+}
+
+}  // namespace
+
+void AddDocumentListener(DocumentList& list, DocumentListener& listener) {
+    if (std::find(list.listeners.begin(), list.listeners.end(), &listener) ==
+        list.listeners.end()) {
+        list.listeners.push_back(&listener);
+    }
+}
+
+void RemoveDocumentListener(DocumentList& list, DocumentListener& listener) {
+    std::erase(list.listeners, &listener);
+}
+
 CZelDoc& AddDocument(DocumentList& list, std::unique_ptr<CZelDoc> doc) {
     CZelDoc& added = *doc;
     list.documents.push_back(std::move(doc));
-    if (list.listener) {
-        list.listener->documentCreated(added);
-    }
+    tellListeners(list, [&added](DocumentListener& listener) { listener.documentCreated(added); });
     return added;
 }
 
@@ -18,9 +39,11 @@ bool RemoveDocument(DocumentList& list, CZelDoc& doc) {
         return false;
     }
     doc.OnCloseDocument();
-    if (list.listener) {
-        list.listener->documentClosing(doc);
-    }
+    tellListeners(list, [&doc](DocumentListener& listener) { listener.documentClosing(doc); });
     list.documents.erase(found);
     return true;
+}
+
+void TellDocumentClosed(DocumentList& list) {
+    tellListeners(list, [](DocumentListener& listener) { listener.documentClosed(); });
 }

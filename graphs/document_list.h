@@ -1,7 +1,8 @@
 #pragma once
 
 // The open graph documents, in the order they were made (the order the calculation feeds them),
-// and the listener that makes and removes their windows.
+// and the listeners told when one is made or removed (the run control counts them, the desktop
+// makes and removes their windows).
 
 #include <memory>
 #include <vector>
@@ -23,11 +24,20 @@ class DocumentListener {
 struct DocumentList {
     // Changed only while the worker is held, so the worker may walk it inside the graph feed.
     std::vector<std::unique_ptr<CZelDoc>> documents;
-    DocumentListener* listener = nullptr;  // may be null
+    // Told of every change in the order they were added.
+    std::vector<DocumentListener*> listeners;
 };
 
-// Appends a document and tells the listener. The caller holds the worker.
+// Adds a listener after the ones already there; nothing when it is there already.
+void AddDocumentListener(DocumentList& list, DocumentListener& listener);
+// Removes a listener; nothing when it is not there.
+void RemoveDocumentListener(DocumentList& list, DocumentListener& listener);
+
+// Appends a document and tells the listeners. The caller holds the worker.
 CZelDoc& AddDocument(DocumentList& list, std::unique_ptr<CZelDoc> doc);
-// Releases the document's arrays, tells the listener and deletes it. The caller holds the worker
-// and sends documentClosed() once it has released it. Returns false when `doc` is not in the list.
+// Releases the document's arrays, tells the listeners and deletes it. The caller holds the worker
+// and calls TellDocumentClosed once it has released it. Returns false when `doc` is not in the
+// list.
 bool RemoveDocument(DocumentList& list, CZelDoc& doc);
+// Sends documentClosed() to every listener, for one document closed.
+void TellDocumentClosed(DocumentList& list);

@@ -51,8 +51,8 @@ std::string withoutExtension(const std::string& name) {
 }
 
 void tellClosed(DocumentList& list, int closed) {
-    for (int k = 0; k < closed && list.listener; ++k) {
-        list.listener->documentClosed();
+    for (int k = 0; k < closed; ++k) {
+        TellDocumentClosed(list);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/open_project.h"
+#include "engine/run/open_project.h"
 #include "model/text_file.h"
 #include "model/text_limits.h"
 

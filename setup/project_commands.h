@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/calculation.h"
+#include "engine/run/calculation.h"
 #include "setup/project_dialogs.h"
 
 inline constexpr const char* kUntitled = "Untitled";

@@ -1,5 +1,7 @@
 #include "setup/setup_commands.h"
 
+#include "engine/run/structure_refresh.h"
+
 SetupContext SetupCommands(EngineContext& engine, SetupDialogs& dialogs) {
     return SetupContext{engine.project, engine.run, dialogs,
                         [&engine, &dialogs] {

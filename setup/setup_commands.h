@@ -3,7 +3,7 @@
 // The setup commands' context over the running program: the hooks they end with are the real
 // entire-structure refresh and the closing of every graph window.
 
-#include "engine/calculation.h"
+#include "engine/run/calculation.h"
 #include "setup/setup_context.h"
 #include "setup/setup_dialogs.h"
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/calculation.h"
+#include "engine/run/calculation.h"
 #include "engine/run_state.h"
 #include "model/project.h"
 

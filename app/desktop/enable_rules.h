@@ -2,7 +2,7 @@
 
 // The enable rules of the command table, each from the current project and run state alone.
 
-#include "engine/calculation.h"
+#include "engine/run/calculation.h"
 #include "engine/run_state.h"
 #include "model/project.h"
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "graphs/document_list.h"
 #include "graphs/zel_doc.h"
 #include "views/readouts.h"
 
@@ -23,7 +24,7 @@ class CZelView;
 inline constexpr int kMainMenu = 128;
 inline constexpr int kGraphWindowMenu = 129;
 
-class CMainFrame : public QMainWindow, public StatusTextSink {
+class CMainFrame : public QMainWindow, public StatusTextSink, public DocumentListener {
   public:
     explicit CMainFrame(CZelApp& app);
 
@@ -42,6 +43,10 @@ class CMainFrame : public QMainWindow, public StatusTextSink {
     // Graph windows.
     CChildFrame& addGraphWindow(CZelDoc& doc);
     void removeGraphWindow(CZelDoc& doc);
+    // DocumentListener: a document's window comes and goes with it.
+    void documentCreated(CZelDoc& doc) override { addGraphWindow(doc); }
+    void documentClosing(CZelDoc& doc) override { removeGraphWindow(doc); }
+    void documentClosed() override {}
     std::vector<CChildFrame*> graphWindows() const;
     // The active (or else the most recent) graph window's document.
     CZelDoc* activeDocument() const;

@@ -11,7 +11,7 @@
 #include "app/desktop/main_frame.h"
 #include "app/desktop/repaint_notifier.h"
 #include "app/desktop/transmission_window.h"
-#include "engine/graph_feed.h"
+#include "engine/run/graph_feed.h"
 #include "graphs/series_file.h"
 #include "setup/setup_commands.h"
 
@@ -33,6 +33,9 @@ CZelApp::CZelApp(PortsFactory makePorts)
 CZelApp::~CZelApp() {
     exitInstance();
     // The windows go before the documents they show.
+    if (frame_) {
+        RemoveDocumentListener(documents, *frame_);
+    }
     frame_.reset();
     help_.reset();
 }
@@ -46,7 +49,9 @@ bool CZelApp::InitInstance(const std::string& commandLine) {
     }
     notifier_ = std::make_unique<RepaintNotifier>([this] { frame_->repaintViews(); });
     engine_ = std::make_unique<EngineContext>(project, run, documents, *ports_.graph);
-    engine_->listener.windows = this;
+    // The main window makes and removes the graph windows with their documents; it listens after
+    // the run control, so that a window is made once its document counts as open.
+    AddDocumentListener(documents, *frame_);
     // The worker asks for repaints through the notifier, never touching a widget.
     RepaintNotifier* notifier = notifier_.get();
     engine_->feed.redraw = [notifier](const CZelDoc&) { notifier->request(); };
@@ -182,13 +187,3 @@ HelpWindow& CZelApp::helpWindow() {
     }
     return *help_;
 }
-
-void CZelApp::documentCreated(CZelDoc& doc) {
-    frame_->addGraphWindow(doc);
-}
-
-void CZelApp::documentClosing(CZelDoc& doc) {
-    frame_->removeGraphWindow(doc);
-}
-
-void CZelApp::documentClosed() {}

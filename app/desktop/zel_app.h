@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/desktop/desktop_ports.h"
-#include "engine/calculation.h"
+#include "engine/run/calculation.h"
 #include "graphs/document_list.h"
 #include "graphs/graph_commands.h"
 #include "setup/project_commands.h"
@@ -24,10 +24,10 @@ class RepaintNotifier;
 
 inline constexpr const char* kProfileKey = "Zelmora Application";
 
-class CZelApp : public DocumentListener {
+class CZelApp {
   public:
     explicit CZelApp(PortsFactory makePorts);
-    ~CZelApp() override;
+    ~CZelApp();
     CZelApp(const CZelApp&) = delete;
     CZelApp& operator=(const CZelApp&) = delete;
 
@@ -70,11 +70,6 @@ class CZelApp : public DocumentListener {
     QPrinter& printer();
     HelpWindow& helpWindow();
     QSettings& settings() { return settings_; }
-
-    // DocumentListener: a document's window comes and goes with it.
-    void documentCreated(CZelDoc& doc) override;
-    void documentClosing(CZelDoc& doc) override;
-    void documentClosed() override;
 
     Project project;
     RunState run;

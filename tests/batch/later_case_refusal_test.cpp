@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "batch/batch_fixture.h"
-#include "engine/calculation.h"
+#include "engine/run/calculation.h"
 #include "model/units.h"
 #include "support/temp_dir.h"
 

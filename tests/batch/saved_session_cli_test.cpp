@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/batch_fixture.h"
-#include "engine/calculation.h"
+#include "engine/run/calculation.h"
 #include "graphs/graph_commands.h"
 #include "graphs/graph_kind.h"
 #include "setup/project_commands.h"

@@ -10,7 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/calculation.h"
+#include "engine/run/calculation.h"
+#include "engine/run/structure_refresh.h"
 #include "graphs/graph_kind.h"
 #include "model/project_file.h"
 #include "model/text_file.h"

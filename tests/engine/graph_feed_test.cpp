@@ -8,9 +8,9 @@
 #include <numeric>
 #include <vector>
 
-#include "engine/graph_feed.h"
 #include "engine/hand_grid.h"
 #include "engine/observables.h"
+#include "engine/run/graph_feed.h"
 #include "graphs/graph_kind.h"
 #include "model/units.h"
 

@@ -6,7 +6,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/calculation.h"
+#include "engine/run/calculation.h"
+#include "engine/run/structure_refresh.h"
 #include "graphs/graph_kind.h"
 #include "model/units.h"
 #include "support/one_barrier.h"

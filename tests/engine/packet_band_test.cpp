@@ -6,8 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/calculation.h"
 #include "engine/packet_band.h"
+#include "engine/run/calculation.h"
+#include "engine/run/structure_refresh.h"
 #include "model/units.h"
 #include "support/one_barrier.h"
 #include "support/scripted_graph_dialogs.h"

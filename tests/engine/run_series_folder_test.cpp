@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/calculation.h"
+#include "engine/run/calculation.h"
+#include "engine/run/structure_refresh.h"
 #include "graphs/graph_kind.h"
 #include "support/one_barrier.h"
 #include "support/scripted_graph_dialogs.h"

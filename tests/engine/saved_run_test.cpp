@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/calculation.h"
+#include "engine/run/calculation.h"
 #include "graphs/graph_commands.h"
 #include "graphs/graph_kind.h"
 #include "setup/bias_resolution_defaults.h"

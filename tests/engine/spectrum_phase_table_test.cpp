@@ -11,10 +11,10 @@
 #include <random>
 #include <vector>
 
-#include "engine/graph_feed.h"
 #include "engine/hand_grid.h"
 #include "engine/lane_arithmetic.h"
 #include "engine/observables.h"
+#include "engine/run/graph_feed.h"
 #include "engine/spectrum_phase_table.h"
 #include "graphs/graph_kind.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/calculation.h"
 #include "engine/observables.h"
-#include "engine/open_project.h"
+#include "engine/run/calculation.h"
+#include "engine/run/open_project.h"
 #include "graphs/graph_kind.h"
 #include "support/scripted_graph_dialogs.h"
 #include "support/temp_dir.h"

@@ -26,7 +26,7 @@ struct GraphCommandsTest : ::testing::Test {
                                     return run.info;
                                 }};
 
-    GraphCommandsTest() { list.listener = &listener; }
+    GraphCommandsTest() { AddDocumentListener(list, listener); }
 
     void openCurrentGraph(const char* title) {
         dialogs.replies.push_back(enter(CurrentGraphValues{100, 50, title, ""}));

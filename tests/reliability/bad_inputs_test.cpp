@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/calculation.h"
+#include "engine/run/calculation.h"
+#include "engine/run/structure_refresh.h"
 #include "graphs/graph_kind.h"
 #include "graphs/graph_reader.h"
 #include "model/project_file.h"

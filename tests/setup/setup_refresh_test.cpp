@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/calculation.h"
+#include "engine/run/calculation.h"
 #include "graphs/graph_kind.h"
 #include "setup/bias_resolution_defaults.h"
 #include "setup/setup_commands.h"

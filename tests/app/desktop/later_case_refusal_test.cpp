@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "desktop_harness.h"
-#include "engine/calculation.h"
+#include "engine/run/calculation.h"
 #include "support/temp_dir.h"
 
 namespace {

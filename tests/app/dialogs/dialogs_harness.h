@@ -4,7 +4,7 @@
 // every command, and a keyboard driver that answers the dialogs as they open.
 
 #include "app/dialogs/qt_dialogs.h"
-#include "engine/calculation.h"
+#include "engine/run/calculation.h"
 #include "keyboard_driver.h"
 #include "setup/setup_commands.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "engine/calculation.h"
+#include "engine/run/calculation.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,15 +10,9 @@
 #include "engine/packets.h"
 #include "engine/run_case.h"
 #include "engine/solver_storage.h"
-#include "graphs/graph_kind.h"
 #include "graphs/series_folder.h"
-#include "model/file_values.h"
-#include "model/units.h"
 
 namespace {
-
-constexpr double kRefreshEnergyStep = 1.60217733e-22;     // 0.001 eV, J
-constexpr double kRefreshBosonEnergy = 5.7998819346e-21;  // 0.0362 eV, J
 
 template <typename T>
 void Release(std::vector<T>& v) {
@@ -28,52 +22,7 @@ void Release(std::vector<T>& v) {
 // Frees what a calculation built: solver storage and wavefunctions.
 void FreeCalculationStorage(RunState& run) {
     FreeSolverStorage(run);
-    Release(run.psi1);
-    Release(run.psi2);
-}
-
-// The defaults a refresh fills in; every condition is tested on the values before the refresh.
-void ApplyRefreshDefaults(Project& p, RunState& run) {
-    const bool centre1Unset = p.e1Center == 0;
-    const bool centre2Unset = p.e2Center == 0;
-    const bool continuous = p.pulseWidth == 0;
-    const bool bosonUnset = p.epStart == 0;
-    const bool biasStepUnset = p.voltStep == 0;
-    if (centre1Unset) {
-        p.e1Center = (p.regions[1].z - 3000) * 1e-10;
-    }
-    if (centre2Unset) {
-        p.e2Center = (p.regions[p.regionCount - 1].z + 3000) * 1e-10;
-    }
-    p.e1EStep = kRefreshEnergyStep;
-    if (continuous) {
-        p.pulseCenterStart = p.pulseCenterStep = p.pulseCenterStop = 1;
-        run.pulseCenter = 1;
-    }
-    if (bosonUnset) {
-        p.epStart = p.epStop = kRefreshBosonEnergy;
-        run.ep = kRefreshBosonEnergy;
-        p.epStep = kRefreshEnergyStep;
-        p.interaction = 0;
-        p.pulseCenterStart = p.pulseCenterStop = 1;
-        p.pulseWidth = 0;
-        run.pulseCenter = 1;
-    }
-    if (biasStepUnset) {
-        p.voltStep = 1;
-    }
-}
-
-// The potential of the first case: the first bias, the first combinations.
-EngineStatus BuildFirstPotential(EngineContext& c) {
-    c.run.step = 0;
-    if (EngineStatus s = BuildGrid(c.project, c.run); !s) {
-        return s;
-    }
-    c.run.volt = c.project.voltStart;
-    c.run.potentialIndex = 0;
-    c.run.strengthIndex = 0;
-    return BuildPotential(c.project, c.run);
+    ReleaseWavefunctions(run);
 }
 
 // The series files of the run overwrite no file that another series left in their folder.
@@ -89,23 +38,29 @@ EngineStatus CheckSeriesFolder(const EngineContext& c) {
 
 }  // namespace
 
-void OpenGraphsListener::documentCreated(CZelDoc& doc) {
-    ++context_.run.openGraphs;
-    if (windows) {
-        windows->documentCreated(doc);
-    }
+void ReleaseWavefunctions(RunState& run) {
+    Release(run.psi1);
+    Release(run.psi2);
 }
 
-void OpenGraphsListener::documentClosing(CZelDoc& doc) {
-    if (windows) {
-        windows->documentClosing(doc);
+EngineStatus BuildFirstPotential(EngineContext& c) {
+    c.run.step = 0;
+    if (EngineStatus s = BuildGrid(c.project, c.run); !s) {
+        return s;
     }
+    c.run.volt = c.project.voltStart;
+    c.run.potentialIndex = 0;
+    c.run.strengthIndex = 0;
+    return BuildPotential(c.project, c.run);
 }
+
+void OpenGraphsListener::documentCreated(CZelDoc&) {
+    ++context_.run.openGraphs;
+}
+
+void OpenGraphsListener::documentClosing(CZelDoc&) {}
 
 void OpenGraphsListener::documentClosed() {
-    if (windows) {
-        windows->documentClosed();
-    }
     if (--context_.run.openGraphs <= 0) {
         context_.run.openGraphs = 0;
         EndCalculation(context_);  // the calculation cannot outlive the last graph window
@@ -121,13 +76,11 @@ EngineContext::EngineContext(Project& p, RunState& r, DocumentList& d, GraphDial
       feed{d, std::move(seriesFolder), {}, false, {}, {}},
       hold(r.gate),
       listener(*this) {
-    documents.listener = &listener;
+    AddDocumentListener(documents, listener);
 }
 
 EngineContext::~EngineContext() {
-    if (documents.listener == &listener) {
-        documents.listener = nullptr;
-    }
+    RemoveDocumentListener(documents, listener);
 }
 
 GraphCommandContext GraphCommands(EngineContext& c) {
@@ -153,8 +106,7 @@ EngineStatus OnRun(EngineContext& c) {
     if (presses == 1) {
         EngineStatus status = BuildFirstPotential(c);
         if (status) {
-            Release(run.psi1);
-            Release(run.psi2);
+            ReleaseWavefunctions(run);
             status = FinishCase(c, run.energy);
         }
         if (status) {
@@ -355,32 +307,4 @@ void ExitCalculation(EngineContext& c) {
     Release(run.strengthCounts);
     Release(c.project.regions);
     Release(c.project.strengths);
-}
-
-int CloseStructureGraphs(EngineContext& c) {
-    return CloseGraphs(c.documents, c.hold, c.run.drawEnabled, GraphSweep::EntireStructureGraphs);
-}
-
-EngineStatus RefreshEntireStructure(EngineContext& c) {
-    Project& p = c.project;
-    RunState& run = c.run;
-    if (!p.hasStructure() || p.regionCount < 3) {
-        return EngineStatus::success();
-    }
-    // The session holds what its project file will carry, so that a saved project runs exactly
-    // as the session does; the defaults below are then filled alike in both.
-    RoundToFileValues(p);
-    if (EngineStatus s = BuildFirstPotential(c); !s) {
-        return s;
-    }
-    run.effPotential = run.potential;
-    ApplyRefreshDefaults(p, run);
-    run.energy = p.e1EStart;
-    CloseStructureGraphs(c);
-    run.graphRequest = kRequestEntireStructure;
-    GraphCommandContext commands = GraphCommands(c);
-    NewGraph(commands, kRequestEntireStructure);
-    Release(run.psi1);
-    Release(run.psi2);
-    return FinishCase(c, run.energy);
 }

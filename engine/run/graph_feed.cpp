@@ -1,4 +1,4 @@
-#include "engine/graph_feed.h"
+#include "engine/run/graph_feed.h"
 
 #include <algorithm>
 #include <span>

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/calculation.h"
 #include "engine/engine_status.h"
+#include "engine/run/calculation.h"
 #include "engine/run_state.h"
 #include "model/project.h"
 #include "model/project_file.h"

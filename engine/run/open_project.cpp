@@ -1,9 +1,10 @@
-#include "engine/open_project.h"
+#include "engine/run/open_project.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/grid.h"
+#include "engine/run/structure_refresh.h"
 #include "model/text_file.h"
 
 bool ReadProjectSource(const std::string& path, ProjectSource& source, std::string& error) {

@@ -3,7 +3,8 @@
 // Run control: Run starts the calculation worker, pauses and resumes it; Quit, the closing of the
 // last graph window and exit end it. The worker visits every case of the sweeps: builds its
 // potential, propagates it, and finishes it (series saved, graphs and packets prepared for the
-// next case). Also the entire-structure refresh that follows every change of the setup.
+// next case). The entire-structure refresh that follows every change of the setup is in
+// structure_refresh.h.
 
 #include <functional>
 #include <string>
@@ -13,7 +14,7 @@
 #include "engine/run_case.h"
 
 #include "engine/engine_status.h"
-#include "engine/graph_feed.h"
+#include "engine/run/graph_feed.h"
 #include "engine/run_state.h"
 #include "graphs/document_list.h"
 #include "graphs/graph_commands.h"
@@ -35,14 +36,14 @@ class GateHold : public WorkerHold {
 };
 
 // Counts the open graph windows (RunState.openGraphs) and ends the calculation when the last one
-// closes; forwards every notice to the desktop's window maker, when there is one.
+// closes. The context adds it to the document list when it is made and removes it when it goes;
+// a listener added after it (the desktop's windows) hears of a document already counted.
 class OpenGraphsListener : public DocumentListener {
   public:
     explicit OpenGraphsListener(EngineContext& context) : context_(context) {}
     void documentCreated(CZelDoc& doc) override;
     void documentClosing(CZelDoc& doc) override;
     void documentClosed() override;
-    DocumentListener* windows = nullptr;
 
   private:
     EngineContext& context_;
@@ -124,10 +125,7 @@ EngineStatus StartCaseAfresh(EngineContext& context, const CaseValues& values);
 // prepared for it. Nothing when no graph is open.
 EngineStatus FinishCase(EngineContext& context, double nextEnergy);
 
-// Rounds the settings to the values the project file gives back (RoundToFileValues), then
-// rebuilds the grid and the first case after a change of the setup, fills the defaults, replaces
-// the "Entire Structure" graph and builds the first packets. Does nothing without a usable
-// structure; refused when the engine cannot use it.
-EngineStatus RefreshEntireStructure(EngineContext& context);
-// Closes the density graphs tagged "Entire Structure"; returns how many.
-int CloseStructureGraphs(EngineContext& context);
+// The potential of the first case: the grid, the first bias and the first combinations.
+EngineStatus BuildFirstPotential(EngineContext& context);
+// Frees RunState.psi1 and psi2; FinishCase makes them again.
+void ReleaseWavefunctions(RunState& run);
