@@ -11,24 +11,11 @@
 #include "graphs/graph_kind.h"
 #include "model/units.h"
 #include "support/one_barrier.h"
+#include "support/refuse_case.h"
 #include "support/scripted_graph_dialogs.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-// Refuses the case at bias `volt` as it is begun, while in scope.
-struct RefuseCaseAtBias {
-    explicit RefuseCaseAtBias(double volt) {
-        caseStartCheckForTests = [volt](const CaseValues& values, bool) {
-            return std::abs(values.volt - volt) < 1e-9
-                       ? EngineStatus::refused("The third bias is refused.")
-                       : EngineStatus::success();
-        };
-    }
-    ~RefuseCaseAtBias() { caseStartCheckForTests = nullptr; }
-    RefuseCaseAtBias(const RefuseCaseAtBias&) = delete;
-    RefuseCaseAtBias& operator=(const RefuseCaseAtBias&) = delete;
-};
 
 TEST(LaterCaseRefusal, EndsTheWorkerWithTheCasesMessageAfterTheEarlierCasesFiles) {
     Project project = oneBarrierProject();

@@ -8,23 +8,10 @@
 
 #include "desktop_harness.h"
 #include "engine/run/calculation.h"
+#include "support/refuse_case.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-// Refuses the case at bias `volt` as it is begun, while in scope.
-struct RefuseCaseAtBias {
-    explicit RefuseCaseAtBias(double volt) {
-        caseStartCheckForTests = [volt](const CaseValues& values, bool) {
-            return std::abs(values.volt - volt) < 1e-9
-                       ? EngineStatus::refused("The third bias is refused.")
-                       : EngineStatus::success();
-        };
-    }
-    ~RefuseCaseAtBias() { caseStartCheckForTests = nullptr; }
-    RefuseCaseAtBias(const RefuseCaseAtBias&) = delete;
-    RefuseCaseAtBias& operator=(const RefuseCaseAtBias&) = delete;
-};
 
 TEST(DesktopThreads, ACaseRefusedPartwayShowsItsMessageWhenTheCalculationEnds) {
     TempDir dir;
