@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -30,9 +31,13 @@ enum class Attempt { NotSeen, RemovedInTime, RemovedTooLate };
 
 Attempt RemoveDuringOneWrite(const TempDir& dir, const std::string& text) {
     bool written = true;
-    std::thread writer([&] { written = writeTextFileAtomically(dir.file("big.txt"), text); });
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        written = writeTextFileAtomically(dir.file("big.txt"), text);
+        done = true;
+    });
     bool seen = false;
-    for (int k = 0; k < 20000 && !seen; ++k) {
+    while (!seen && !done) {
         seen = holdsTemporary(dir);
         if (!seen) {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
@@ -50,7 +55,7 @@ Attempt RemoveDuringOneWrite(const TempDir& dir, const std::string& text) {
 
 TEST(PendingTemporaryFiles, TheTemporaryFileOfAWriteInProgressIsRemoved) {
     TempDir dir;
-    // Long enough to be caught while its line ends are converted and its bytes written.
+    // Large enough that writing its bytes takes a while.
     const std::string text(64 << 20, 'x');
     // A busy machine may let a write finish before the removal: try again, a bounded number of
     // times. A removal that does nothing never gets it in time.
