@@ -48,11 +48,13 @@ __attribute__((always_inline)) inline void sumGroup(const double* factors, const
     std::memcpy(outIm + 4, &im1, sizeof im1);
 }
 
+#if defined(__x86_64__)
 __attribute__((target("avx2"))) void sumGroupAvx2(const double* factors, const double* re,
                                                   const double* im, int points, double* outRe,
                                                   double* outIm) {
     sumGroup(factors, re, im, points, outRe, outIm);
 }
+#endif
 
 void sumGroupSse2(const double* factors, const double* re, const double* im, int points,
                   double* outRe, double* outIm) {
@@ -165,13 +167,15 @@ bool EnergySpectrumFromTable(const Project& project, const RunState& run,
         table.amplitudeRe[p] = amp.real();
         table.amplitudeIm[p] = amp.imag();
     }
-    const bool avx2 = lanes::BestVectorUnit() != lanes::VectorUnit::sse2;
+    // The AVX2 kernel exists on x86-64 only; elsewhere the best unit is the portable one.
+    [[maybe_unused]] const bool avx2 = lanes::BestVectorUnit() != lanes::VectorUnit::sse2;
     const double s2 = static_cast<double>(S) * static_cast<double>(S);
     double sumRe[kPhaseGroup];
     double sumIm[kPhaseGroup];
     for (int g = 0; g * kPhaseGroup < table.tabledEnergies; ++g) {
         const double* factors =
             table.factors.data() + static_cast<long long>(g) * points * 2 * kPhaseGroup;
+#if defined(__x86_64__)
         if (avx2) {
             sumGroupAvx2(factors, table.amplitudeRe.data(), table.amplitudeIm.data(), points, sumRe,
                          sumIm);
@@ -179,6 +183,10 @@ bool EnergySpectrumFromTable(const Project& project, const RunState& run,
             sumGroupSse2(factors, table.amplitudeRe.data(), table.amplitudeIm.data(), points, sumRe,
                          sumIm);
         }
+#else
+        sumGroupSse2(factors, table.amplitudeRe.data(), table.amplitudeIm.data(), points, sumRe,
+                     sumIm);
+#endif
         for (int l = 0; l < kPhaseGroup; ++l) {
             const int j = g * kPhaseGroup + l;
             if (j > K) {
