@@ -36,6 +36,24 @@ std::string CsvTenDigits(double value) {
     return formatRealToDigits(value, 10);
 }
 
+bool ParseCsvNumberLine(std::string_view line, std::size_t k, std::size_t columns,
+                        std::vector<double>& numbers, std::string& error) {
+    const std::vector<std::string_view> fields = CsvFields(line);
+    if (fields.size() != columns) {
+        error = CsvLineName(k) + " has " + formatInt(static_cast<long long>(fields.size())) +
+                " fields, the header " + formatInt(static_cast<long long>(columns));
+        return false;
+    }
+    numbers.resize(columns);
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (!ParseCsvNumber(fields[c], numbers[c])) {
+            error = CsvLineName(k) + ": '" + std::string(fields[c]) + "' is not a number";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ParseCsvNumberRows(std::string_view text, const char* header, std::size_t indexColumn,
                         const char* what, std::string& error, const CsvNumberRow& row) {
     const std::vector<std::string_view> lines = CsvLines(text);
@@ -53,18 +71,10 @@ bool ParseCsvNumberRows(std::string_view text, const char* header, std::size_t i
         if (lines[k].empty()) {
             continue;
         }
-        const std::vector<std::string_view> fields = CsvFields(lines[k]);
-        if (fields.size() != columns) {
-            error = CsvLineName(k) + " has " + formatInt(static_cast<long long>(fields.size())) +
-                    " fields, the header " + formatInt(static_cast<long long>(columns));
+        if (!ParseCsvNumberLine(lines[k], k, columns, numbers, error)) {
             return false;
         }
-        for (std::size_t c = 0; c < columns; ++c) {
-            if (!ParseCsvNumber(fields[c], numbers[c])) {
-                error = CsvLineName(k) + ": '" + std::string(fields[c]) + "' is not a number";
-                return false;
-            }
-        }
+        const std::vector<std::string_view> fields = CsvFields(lines[k]);
         int index = 0;
         if (!ParseIndex(fields[indexColumn], index)) {
             error = CsvLineName(k) + ": the potential index '" + std::string(fields[indexColumn]) +

@@ -19,6 +19,11 @@ std::string CsvWithHeader(const char* header, const std::vector<std::string>& li
 // A real with ten significant digits, as the transmission command's files hold them.
 std::string CsvTenDigits(double value);
 
+// Line k (0-based) of a file as `columns` numbers in `numbers`; false with the reason in `error`
+// when its field count differs or a field is no number.
+bool ParseCsvNumberLine(std::string_view line, std::size_t k, std::size_t columns,
+                        std::vector<double>& numbers, std::string& error);
+
 // The rows of a file whose first line is `header`: each of `header`'s field count, all numbers,
 // the field `indexColumn` a whole potential index; empty lines are skipped. Calls row(numbers,
 // index, k) for each line k (0-based), which may refuse it with a reason. `what` names the file in

@@ -86,18 +86,9 @@ bool ParseSummaryTable(std::string_view text, SummaryTable& table, std::string& 
         if (lines[k].empty()) {
             continue;
         }
-        const std::vector<std::string_view> fields = CsvFields(lines[k]);
-        if (fields.size() != columns) {
-            error = CsvLineName(k) + " has " + formatInt(static_cast<long long>(fields.size())) +
-                    " fields, the header " + formatInt(static_cast<long long>(columns));
+        std::vector<double> row;
+        if (!ParseCsvNumberLine(lines[k], k, columns, row, error)) {
             return false;
-        }
-        std::vector<double> row(columns);
-        for (std::size_t c = 0; c < columns; ++c) {
-            if (!ParseCsvNumber(fields[c], row[c])) {
-                error = CsvLineName(k) + ": '" + std::string(fields[c]) + "' is not a number";
-                return false;
-            }
         }
         rows.push_back(std::move(row));
     }

@@ -8,18 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "support/two_transmission_curves.h"
+
 namespace {
-
-const std::string kCurveHeader = "energy_eV,bias_V,potential_index,transmission,reflection\r\n";
-
-// Two curves, rows out of energy order; the second has T = 0 in the middle.
-const std::string kTwoCurves = kCurveHeader +
-                               "0.3,0,0,0.5,0.5\r\n"
-                               "0.1,0,0,0.01,0.99\r\n"
-                               "0.2,0,0,1,0\r\n"
-                               "0.1,0.05,1,0.002,0.998\r\n"
-                               "0.2,0.05,1,0,1\r\n"
-                               "0.3,0.05,1,0.1,0.9\r\n";
 
 TEST(TransmissionCsv, CurvesWrittenAreReadBackWithTheirTenDigits) {
     // Values of ten significant digits come back exactly; the levels are not in this file.

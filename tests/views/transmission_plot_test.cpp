@@ -12,18 +12,9 @@
 #include "formats/transmission_csv.h"
 #include "support/recording_canvas.h"
 
+#include "support/two_transmission_curves.h"
+
 namespace {
-
-const std::string kCurveHeader = "energy_eV,bias_V,potential_index,transmission,reflection\r\n";
-
-// Two curves, rows out of energy order; the second has T = 0 in the middle.
-const std::string kTwoCurves = kCurveHeader +
-                               "0.3,0,0,0.5,0.5\r\n"
-                               "0.1,0,0,0.01,0.99\r\n"
-                               "0.2,0,0,1,0\r\n"
-                               "0.1,0.05,1,0.002,0.998\r\n"
-                               "0.2,0.05,1,0,1\r\n"
-                               "0.3,0.05,1,0.1,0.9\r\n";
 
 TransmissionPlot TwoCurves() {
     TransmissionPlot plot;
