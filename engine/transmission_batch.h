@@ -1,0 +1,14 @@
+#pragma once
+
+// The transmission of many incident waves on one stationary lattice: the form the curves, the
+// levels, the packet transmission and the current–voltage integral ask for when they need T at a
+// list of wave numbers. Each value equals ScatterAtWaveNumber(lattice, theta[i]).transmission.
+
+#include <span>
+
+#include "engine/transmission.h"
+
+// transmission[i] = T at lattice wave number theta[i] (rad per point); the spans have one length.
+// No allocation.
+void TransmissionAtWaveNumbers(const StationaryLattice& lattice, std::span<const double> theta,
+                               std::span<double> transmission);
