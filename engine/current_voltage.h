@@ -41,6 +41,7 @@ double CurrentVoltageBiasAt(const CurrentVoltageOptions& options, int k);
 struct CurrentVoltageSet {
     double fermiEv = 0;       // the Fermi level used, eV above the emitter's band edge
     double temperatureK = 0;  // the temperature used
+    double bandTopEv = 0;     // the top of the lattice's band above the emitter's band edge
     // Some bias had its integral ended at the top of the lattice's band before the supply had
     // fallen to 1e-12 of its maximum.
     bool cutAtBandTop = false;
@@ -86,7 +87,13 @@ CurrentDensityResult TsuEsakiCurrentDensity(const SupplyWindow& window,
                                             const TransmissionOfEnergies& transmission,
                                             std::span<const double> nodes);
 
-// J (A/m²) on one lattice: the nodes from its levels, T from the stationary transmission.
+// The window of one lattice: its band top and lead mass, with the Fermi level, the drop and kB T
+// given (J).
+SupplyWindow SupplyWindowOf(const StationaryLattice& lattice, double fermi, double drop,
+                            double thermal);
+
+// J (A/m²) on one lattice: the nodes from its levels and from the collector's band edges, T from
+// the stationary transmission.
 CurrentDensityResult LatticeCurrentDensity(const StationaryLattice& lattice,
                                            const SupplyWindow& window);
 
