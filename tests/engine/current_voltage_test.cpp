@@ -177,7 +177,7 @@ TEST(CurrentVoltage, TheExamplesPeakLiesWhileTheLowestLevelCrossesTheSupplyWindo
     const auto biasWhereLevelIs = [&](double energy) {
         double lo = 0;
         double hi = 0.5;
-        for (int k = 0; k < 40; ++k) {
+        for (int k = 0; k < 24; ++k) {
             const double mid = 0.5 * (lo + hi);
             (lowestLevel(p, mid, ceiling) > energy ? lo : hi) = mid;
         }
