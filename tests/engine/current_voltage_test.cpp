@@ -137,6 +137,38 @@ TEST(CurrentVoltage, ZeroAtZeroBiasAndOddInTheBias) {
     }
 }
 
+TEST(CurrentVoltage, ALevelATenthOfAMicroElectronVoltWideIsResolved) {
+    // Barriers of 100 Å make the lowest level about 1e-7 eV wide. Deep in the supply window at
+    // 4 K the supply is EF − E across it, so J is that times the Lorentzian's area (π/2) Γ T̂;
+    // the transmission beside the level adds a few tenths of a percent.
+    Project p = symmetricDiode(0);
+    const double z[] = {4000, 4100, 4200, 4250, 4350, 4450, 8450};
+    for (int r = 1; r <= 7; ++r) {
+        p.regions[r].z = z[r - 1];
+        p.strengths[r].stop = 0;
+    }
+    RunState run;
+    ASSERT_TRUE(BuildGrid(p, run));
+    ASSERT_TRUE(BuildPotential(p, run));
+    const StationaryLattice lattice = LatticeOfCase(p, run, IncidentSide::Left);
+    const std::vector<ResonanceLevel> levels = FindLevels(lattice, 1e-4 * kEv, 0.2 * kEv, 400);
+    ASSERT_FALSE(levels.empty());
+    const ResonanceLevel& level = levels[0];
+    ASSERT_LT(level.width, 1e-6 * kEv);
+    const double fermi = 0.09 * kEv;
+    const double at = StationaryEnergy(lattice, level.energy);
+    ASSERT_LT(at, fermi - 0.005 * kEv);
+    const SupplyWindow w =
+        SupplyWindowOf(lattice, fermi, 0.05 * kEv, 0.5 * constants::kTwoBoltzmann * 4);
+    const double hbar = constants::kHbar;
+    const double pi = constants::pi();
+    const double lorentzian = constants::kElementaryCharge * w.leadMass /
+                              (2 * pi * pi * hbar * hbar * hbar) * (fermi - at) * (pi / 2) *
+                              level.width * level.peakTransmission;
+    const double j = LatticeCurrentDensity(lattice, w).currentDensity;
+    EXPECT_NEAR(j, lorentzian, 0.01 * lorentzian);
+}
+
 Project exampleDiode() {
     Project p;
     ProjectCaseStart start;
