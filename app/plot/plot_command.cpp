@@ -53,7 +53,6 @@ std::string TitleOf(const std::string& path) {
 
 bool DrawCsvFile(const std::string& file, const CsvFile& csv, const std::vector<LevelRow>& levels,
                  const PlotOptions& options, const std::string& picture, std::string& error) {
-    const bool pdf = options.format == PictureFormat::Pdf;
     if (!csv.read) {
         error = csv.error;
         return false;
@@ -69,8 +68,8 @@ bool DrawCsvFile(const std::string& file, const CsvFile& csv, const std::vector<
         if (error = TransmissionPictureProblem(plot); !error.empty()) {
             return false;
         }
-        return pdf ? WriteTransmissionPdf(plot, options.width, options.height, picture, error)
-                   : WriteTransmissionPng(plot, options.width, options.height, picture, error);
+        return WriteTransmissionPicture(plot, options.format, options.width, options.height,
+                                        picture, error);
     }
     SummaryPlot plot;
     if (!ParseSummaryPlot(csv.text, plot, error)) {
@@ -80,8 +79,7 @@ bool DrawCsvFile(const std::string& file, const CsvFile& csv, const std::vector<
     if (error = SummaryPictureProblem(plot); !error.empty()) {
         return false;
     }
-    return pdf ? WriteSummaryPdf(plot, options.width, options.height, picture, error)
-               : WriteSummaryPng(plot, options.width, options.height, picture, error);
+    return WriteSummaryPicture(plot, options.format, options.width, options.height, picture, error);
 }
 
 bool DrawGraphFile(const std::string& file, const PlotOptions& options, const std::string& picture,
@@ -94,9 +92,15 @@ bool DrawGraphFile(const std::string& file, const PlotOptions& options, const st
         return false;
     }
     const std::string caption = std::filesystem::path(file).filename().string();
-    return options.format == PictureFormat::Pdf
-               ? WriteGraphPdf(graph, caption, picture, error)
-               : WriteGraphPng(graph, options.width, options.height, picture, error);
+    switch (options.format) {
+        case PictureFormat::Pdf:
+            return WriteGraphPdf(graph, caption, picture, error);
+        case PictureFormat::Svg:
+            return WriteGraphSvg(graph, options.width, options.height, picture, error);
+        case PictureFormat::Png:
+            break;
+    }
+    return WriteGraphPng(graph, options.width, options.height, picture, error);
 }
 
 // The picture path as the system resolves it, so that two spellings of one file compare equal.
