@@ -277,8 +277,11 @@ void DrawMarks(const CurvePicture& picture, const Frame& frame, int w, Canvas& c
                 const int width = TextWidth(m.label);
                 const int labelX = x + 2 * kMarkRadius + width <= w ? x + 2 * kMarkRadius
                                                                     : x - 2 * kMarkRadius - width;
-                // Above the mark, or below it where above would leave the plot area.
-                const int labelY = y - kLineHeight >= frame.top ? y - kLineHeight : y + kMarkRadius;
+                // Above the mark, or below it where asked or where above would leave the plot
+                // area.
+                const bool roomBelow = y + kMarkRadius + kLineHeight <= frame.bottom;
+                const bool below = (m.labelBelow && roomBelow) || y - kLineHeight < frame.top;
+                const int labelY = below ? y + kMarkRadius : y - kLineHeight;
                 canvas.text(labelX, labelY, m.label);
             }
         }

@@ -19,7 +19,8 @@ inline constexpr PenColour kZeroLinePen{150, 150, 150};
 struct PlotMark {
     double x = 0;
     double y = 0;
-    std::string label;  // drawn beside the mark while the picture has few marks
+    std::string label;        // drawn beside the mark while the picture has few marks
+    bool labelBelow = false;  // below the mark (a valley's), else above it where there is room
 };
 
 struct PlotCurve {

@@ -144,6 +144,12 @@ bool WriteTransmissionPicture(const TransmissionPlot& plot, PictureFormat format
                         [&](Canvas& canvas) { DrawTransmissionPlot(plot, canvas); });
 }
 
+bool WriteCurrentVoltagePicture(const CurrentVoltagePlot& plot, PictureFormat format, int width,
+                                int height, const std::string& path, std::string& error) {
+    return WriteDrawing(format, width, height, plot.title, path, error,
+                        [&](Canvas& canvas) { DrawCurrentVoltagePlot(plot, canvas); });
+}
+
 bool WriteGraphPng(const GraphForPicture& graph, int width, int height, const std::string& path,
                    std::string& error) {
     return WritePng(width, height, path, error,

@@ -1,13 +1,14 @@
 #pragma once
 
-// Pictures as files: a graph, a summary or transmission curves drawn into a PNG or an SVG drawing,
-// or into a PDF (a graph's printed page, a summary's or transmission curves' picture as one page).
-// Each file is written whole or not at all.
+// Pictures as files: a graph, a summary, transmission or current-voltage curves drawn into a PNG or
+// an SVG drawing, or into a PDF (a graph's printed page, a summary's or transmission curves'
+// picture as one page). Each file is written whole or not at all.
 
 #include <string>
 
 #include "app/plot/graph_for_picture.h"
 #include "app/plot/plot_options.h"
+#include "views/iv_plot.h"
 #include "views/summary_plot.h"
 #include "views/transmission_plot.h"
 
@@ -26,3 +27,5 @@ bool WriteSummaryPicture(const SummaryPlot& plot, PictureFormat format, int widt
                          const std::string& path, std::string& error);
 bool WriteTransmissionPicture(const TransmissionPlot& plot, PictureFormat format, int width,
                               int height, const std::string& path, std::string& error);
+bool WriteCurrentVoltagePicture(const CurrentVoltagePlot& plot, PictureFormat format, int width,
+                                int height, const std::string& path, std::string& error);
