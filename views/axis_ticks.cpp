@@ -10,6 +10,7 @@ namespace {
 // Ranges narrower than this part of their magnitude count as one point: ticks of such a step
 // would no longer differ in a double.
 constexpr double kOnePointWidth = 1e-9;
+constexpr double kTickSnap = 1e-6;
 // The decades a double spans: 10^308 is the largest power of ten below the largest double,
 // 10^-323 the smallest above 0.
 constexpr int kHighestDecade = 308;
@@ -91,8 +92,12 @@ AxisTicks LinearTicks(double from, double to, int maxTicks) {
         const double step = RoundStep(n0, index);
         // Near the end of the doubles the enclosing tick may lie beyond them: it is left out.
         constexpr double kLargest = std::numeric_limits<double>::max();
-        const double kLow = std::max(std::floor(lo / step), std::ceil(-kLargest / step));
-        const double kHigh = std::min(std::ceil(hi / step), std::floor(kLargest / step));
+        // Data that pass a tick by a millionth of a step or less (a peak of T = 1 + 1e-12) end
+        // on it rather than a step further.
+        const double kLow =
+            std::max(std::floor(lo / step + kTickSnap), std::ceil(-kLargest / step));
+        const double kHigh =
+            std::min(std::ceil(hi / step - kTickSnap), std::floor(kLargest / step));
         if (kHigh - kLow + 1 > maxTicks && std::isfinite(RoundStep(n0, index + 1))) {
             continue;
         }

@@ -14,8 +14,8 @@ namespace {
 constexpr int kCharWidth = 7;
 constexpr int kLineHeight = 14;
 // Above the plot area: the title line, then the y axis title.
-constexpr int kTopMargin = 36;
-constexpr int kYTitleY = 18;
+constexpr int kTopMargin = 40;
+constexpr int kYTitleY = 17;
 // Below it: the x tick numbers, then the x axis title.
 constexpr int kBottomMargin = 40;
 constexpr int kXTitleBelow = 21;
@@ -32,14 +32,22 @@ constexpr int kLegendLine = 16;
 // Points closer together than this many pixels get no crosses.
 constexpr int kCrossSpacing = 6;
 
+// Digits are the widest characters of the font: the y tick numbers, which stand right-aligned
+// against the axis, are given a little more.
+constexpr int kDigitWidth = 8;
+
 int TextWidth(const std::string& text) {
     return kCharWidth * static_cast<int>(text.size());
+}
+
+int NumberWidth(const std::string& text) {
+    return kDigitWidth * static_cast<int>(text.size());
 }
 
 int WidestLabel(const AxisTicks& ticks) {
     int widest = 0;
     for (const std::string& label : ticks.labels) {
-        widest = std::max(widest, TextWidth(label));
+        widest = std::max(widest, NumberWidth(label));
     }
     return widest;
 }
@@ -192,7 +200,7 @@ void DrawGridAndTicks(const Frame& frame, Canvas& canvas) {
         canvas.moveTo(frame.left - kMajorTick, y);
         canvas.lineTo(frame.left, y);
         const std::string& label = frame.yTicks.labels[k];
-        canvas.text(frame.left - kMajorTick - 2 - TextWidth(label), y - kLineHeight / 2, label);
+        canvas.text(frame.left - kMajorTick - 2 - NumberWidth(label), y - kLineHeight / 2, label);
     }
     for (const double p : frame.yTicks.minor) {
         const int y = frame.yAt(p);

@@ -73,7 +73,8 @@ CurrentVoltageWindow::CurrentVoltageWindow() {
     }
     table_->setHorizontalHeaderLabels(columns);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setStretchLastSection(true);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setMaximumHeight(kTableHeight);
     layout->addWidget(view_, 1);

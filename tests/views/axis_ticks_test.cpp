@@ -38,6 +38,7 @@ TEST(AxisTicks, LinearTicksAreRoundStepsThatEncloseTheData) {
         {"huge", 0, 1.7e308},
         {"all the doubles", -kMax, kMax},
         {"far from zero", 1e6, 1e6 + 3},
+        {"just over a tick", -1e-12, 1 + 1e-12},
         {"one point", 5, 5},
         {"one negative point", -2e-9, -2e-9},
         {"zero", 0, 0},
@@ -66,12 +67,13 @@ TEST(AxisTicks, LinearTicksAreRoundStepsThatEncloseTheData) {
             distinct.insert(ticks.labels[k]);
         }
         EXPECT_EQ(distinct.size(), n) << c.name;
-        // The axis ends on its outermost ticks, or on the data where a tick beyond them would
-        // lie beyond the doubles.
-        EXPECT_TRUE(ticks.low == ticks.major.front() ||
+        // The axis ends on its outermost ticks, or on the data where they pass the ticks by a
+        // millionth of a step or where a tick beyond them would lie beyond the doubles.
+        const double snap = 1e-6 * ticks.step;
+        EXPECT_TRUE(ticks.major.front() - ticks.low <= snap ||
                     !std::isfinite(ticks.major.front() - ticks.step))
             << c.name;
-        EXPECT_TRUE(ticks.high == ticks.major.back() ||
+        EXPECT_TRUE(ticks.high - ticks.major.back() <= snap ||
                     !std::isfinite(ticks.major.back() + ticks.step))
             << c.name;
         // The data inside, less than a step from either end.
@@ -95,9 +97,13 @@ TEST(AxisTicks, TheSmallestRoundStepWithAtMostEightTicksIsChosen) {
         std::vector<double> ticks;
     };
     const StepCase cases[] = {
-        {0, 1, {0, 0.2, 0.4, 0.6, 0.8, 1}},   {0.1, 0.3, {0.1, 0.15, 0.2, 0.25, 0.3}},
-        {-3.2, 7.9, {-4, -2, 0, 2, 4, 6, 8}}, {0, 0.5, {0, 0.1, 0.2, 0.3, 0.4, 0.5}},
-        {0, 0, {0, 0.2, 0.4, 0.6, 0.8, 1}},   {7, 7, {6, 6.5, 7, 7.5, 8}},
+        {0, 1, {0, 0.2, 0.4, 0.6, 0.8, 1}},
+        {0.1, 0.3, {0.1, 0.15, 0.2, 0.25, 0.3}},
+        {-3.2, 7.9, {-4, -2, 0, 2, 4, 6, 8}},
+        {0, 0.5, {0, 0.1, 0.2, 0.3, 0.4, 0.5}},
+        {0, 1 + 1e-9, {0, 0.2, 0.4, 0.6, 0.8, 1}},
+        {0, 0, {0, 0.2, 0.4, 0.6, 0.8, 1}},
+        {7, 7, {6, 6.5, 7, 7.5, 8}},
     };
     for (const StepCase& c : cases) {
         const AxisTicks ticks = LinearTicks(c.from, c.to);

@@ -169,7 +169,7 @@ TEST(TransmissionPlot, CrowdedAxesAndLegendsAreThinnedToWhatFits) {
     // The bottom of the axis is a labelled decade at or below the smallest T.
     EXPECT_EQ(axes->y.back().at, axes->bottom);
     EXPECT_LE(std::stod(axes->y.back().label), 1e-100) << axes->y.back().label;
-    // (160 − 76 − 8) / 14 = 5 rows: four curves and the rest counted.
+    // (160 − 80 − 8) / 14 = 5 rows: four curves and the rest counted.
     EXPECT_TRUE(canvas.hasText("bias 0.03 V, potential 0"));
     EXPECT_FALSE(canvas.hasText("bias 0.04 V, potential 0"));
     EXPECT_TRUE(canvas.hasText("+8 more"));
