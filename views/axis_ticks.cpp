@@ -11,6 +11,8 @@ namespace {
 // would no longer differ in a double.
 constexpr double kOnePointWidth = 1e-9;
 constexpr double kTickSnap = 1e-6;
+// An axis of more decades than this has no minor ticks between its labels.
+constexpr double kMostMinorDecades = 60;
 // The decades a double spans: 10^308 is the largest power of ten below the largest double,
 // 10^-323 the smallest above 0.
 constexpr int kHighestDecade = 308;
@@ -150,10 +152,18 @@ AxisTicks LogTicks(double from, double to, int maxLabels) {
         }
         break;
     }
+    // Minor ticks: at 2..9 times each decade while every decade is labelled, else at the
+    // decades between the labels while there are not too many of them.
     if (ticks.step == 1) {
         for (double d = ticks.low; d < ticks.high; ++d) {
             for (int m = 2; m <= 9; ++m) {
                 ticks.minor.push_back(d + std::log10(static_cast<double>(m)));
+            }
+        }
+    } else if (ticks.high - ticks.low <= kMostMinorDecades) {
+        for (double d = ticks.low + 1; d < ticks.high; ++d) {
+            if (std::fmod(d, ticks.step) != 0) {
+                ticks.minor.push_back(d);
             }
         }
     }

@@ -2,7 +2,7 @@
 
 // The ticks of a plot axis at round numbers: on a linear axis steps of 1, 2 or 5 × 10^n with
 // 4 to 8 ticks, the axis widened to the ticks that enclose the data; on a logarithmic axis the
-// decades, with minor ticks at 2..9 times each decade while every decade is labelled. Pure
+// decades, with minor ticks between the labels. Pure
 // functions of the data range, so that every picture with real axes chooses alike.
 
 #include <string>
@@ -27,7 +27,8 @@ AxisTicks LinearTicks(double from, double to, int maxTicks = 8);
 
 // Logarithmic ticks over the positive data range [from, to]: the decades that enclose it, at
 // least one apart, labelled every 1, 2 or 5 × 10^n decades so that at most `maxLabels` are
-// labelled. A range with no positive end gives the one decade 0.1 to 1.
+// labelled; minor ticks at 2..9 times each decade, or, when labels skip decades, at the skipped
+// ones (up to 60 decades). A range with no positive end gives the one decade 0.1 to 1.
 AxisTicks LogTicks(double from, double to, int maxLabels = 8);
 
 // The label of a linear tick at `value` on an axis of `step`: as many decimals as the step has,

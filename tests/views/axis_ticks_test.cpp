@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -134,7 +135,7 @@ TEST(AxisTicks, LabelsHaveTheDigitsOfTheStep) {
     }
 }
 
-TEST(AxisTicks, LogarithmicAxesShowDecadesWithMinorTicksWhileEachIsLabelled) {
+TEST(AxisTicks, LogarithmicAxesShowDecadesWithMinorTicksBetweenTheLabels) {
     struct LogCase {
         double from;
         double to;
@@ -149,7 +150,7 @@ TEST(AxisTicks, LogarithmicAxesShowDecadesWithMinorTicksWhileEachIsLabelled) {
         {0, 1, {"0.1", "1"}, 8},  // no positive low end: the decade below the top
         {0, 0, {"0.1", "1"}, 8},
         {1e-100, 1, {"1e-100", "1e-80", "1e-60", "1e-40", "1e-20", "1"}, 0},
-        {1e-12, 1e3, {"1e-15", "1e-10", "1e-5", "1", "100000"}, 0},
+        {1e-12, 1e3, {"1e-15", "1e-10", "1e-5", "1", "100000"}, 16},
     };
     for (const LogCase& c : cases) {
         const AxisTicks ticks = LogTicks(c.from, c.to);
@@ -160,12 +161,13 @@ TEST(AxisTicks, LogarithmicAxesShowDecadesWithMinorTicksWhileEachIsLabelled) {
         for (std::size_t k = 0; k < ticks.major.size(); ++k) {
             EXPECT_NEAR(std::log10(std::stod(ticks.labels[k])), ticks.major[k], 1e-9);
         }
-        // Minor ticks at lg 2..9 of their decade, inside the axis.
+        // Minor ticks at lg 2..9 of their decade or at a decade, inside the axis, none on a label.
         for (const double m : ticks.minor) {
             const double inDecade = std::pow(10.0, m - std::floor(m));
             EXPECT_NEAR(inDecade, std::round(inDecade), 1e-9) << m;
             EXPECT_GT(m, ticks.low);
             EXPECT_LT(m, ticks.high);
+            EXPECT_EQ(std::count(ticks.major.begin(), ticks.major.end(), m), 0) << m;
         }
     }
     // The ends of the doubles: no decade beyond them, at most eight labels.
