@@ -69,7 +69,7 @@ std::string DecadeLabel(int d) {
     return "1e" + std::to_string(d);
 }
 
-AxisTicks LinearTicks(double from, double to, int maxTicks) {
+AxisTicks LinearTicks(double from, double to, int maxTicks, double leastStep) {
     maxTicks = std::max(2, maxTicks);
     double lo = std::min(from, to);
     double hi = std::max(from, to);
@@ -100,7 +100,8 @@ AxisTicks LinearTicks(double from, double to, int maxTicks) {
             std::max(std::floor(lo / step + kTickSnap), std::ceil(-kLargest / step));
         const double kHigh =
             std::min(std::ceil(hi / step - kTickSnap), std::floor(kLargest / step));
-        if (kHigh - kLow + 1 > maxTicks && std::isfinite(RoundStep(n0, index + 1))) {
+        const bool tooMany = kHigh - kLow + 1 > maxTicks || step < leastStep;
+        if (tooMany && std::isfinite(RoundStep(n0, index + 1))) {
             continue;
         }
         ticks.step = step;

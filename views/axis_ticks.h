@@ -22,8 +22,9 @@ struct AxisTicks {
 
 // Linear ticks over the data range [from, to] (either order). A range of one point is widened
 // around it, as is a range that is not finite; at most `maxTicks` ticks (4..8 for the default),
-// fewer when the caller has room for fewer.
-AxisTicks LinearTicks(double from, double to, int maxTicks = 8);
+// fewer when the caller has room for fewer. Steps below `leastStep` are not taken (1 for an axis
+// of whole numbers such as case numbers, which then may have fewer than 4 ticks).
+AxisTicks LinearTicks(double from, double to, int maxTicks = 8, double leastStep = 0);
 
 // Logarithmic ticks over the positive data range [from, to]: the decades that enclose it, at
 // least one apart, labelled every 1, 2 or 5 × 10^n decades so that at most `maxLabels` are

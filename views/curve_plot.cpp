@@ -142,7 +142,7 @@ Frame MakeFrame(const CurvePicture& picture, int w, int h) {
     const double xHigh = range.any() ? range.xHigh : 1;
     // As many x ticks as their numbers have room for side by side.
     for (int fit = 8;; --fit) {
-        frame.xTicks = LinearTicks(xLow, xHigh, fit);
+        frame.xTicks = LinearTicks(xLow, xHigh, fit, picture.xWhole ? 1 : 0);
         const int lastHalf = TextWidth(frame.xTicks.labels.back()) / 2;
         frame.right = w - std::max(kRightMargin, lastHalf + 2);
         const int room = frame.right - frame.left;

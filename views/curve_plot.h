@@ -40,6 +40,7 @@ struct CurvePicture {
     bool logY = false;
     bool yHoldsZero = true;      // a linear y axis reaches 0 whatever the values
     bool crossOnPoints = false;  // a small cross on each point, where they lie far enough apart
+    bool xWhole = false;         // x is a whole number (a case number): no ticks between them
     std::string marksName;       // the legend's row of the marks
     std::string note;            // shown inside the frame of a picture without curves
 };

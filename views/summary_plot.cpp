@@ -72,6 +72,8 @@ void DrawSummaryPlot(const SummaryPlot& plot, Canvas& canvas) {
     picture.xTitle = plot.xColumn;
     picture.yTitle = "value";
     picture.crossOnPoints = true;
+    // Case numbers and the indices of the potential and strength combinations count.
+    picture.xWhole = plot.xColumn == "case" || plot.xColumn.ends_with("_index");
     if (n > 0) {
         picture.curves.push_back(std::move(curve));
     }

@@ -115,6 +115,17 @@ TEST(AxisTicks, TheSmallestRoundStepWithAtMostEightTicksIsChosen) {
     }
     // Less room, fewer ticks.
     EXPECT_LE(LinearTicks(0, 1, 3).major.size(), 3u);
+    // Whole numbers: no step below 1.
+    struct WholeCase {
+        double from;
+        double to;
+        std::vector<double> ticks;
+    };
+    const WholeCase whole[] = {
+        {1, 2, {1, 2}}, {1, 3, {1, 2, 3}}, {1, 40, {0, 10, 20, 30, 40}}, {7, 7, {6, 7, 8}}};
+    for (const WholeCase& c : whole) {
+        EXPECT_EQ(LinearTicks(c.from, c.to, 8, 1).major, c.ticks) << c.from << ".." << c.to;
+    }
 }
 
 TEST(AxisTicks, LabelsHaveTheDigitsOfTheStep) {

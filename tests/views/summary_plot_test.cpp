@@ -125,6 +125,7 @@ TEST(SummaryPlot, NegativeValuesGetAZeroLineAndZerosOnlyTheAxes) {
     ASSERT_FALSE(flatCurve.empty());
     EXPECT_EQ(flatCurve[0].from.y, flatAxes->bottom);
     EXPECT_EQ(flatAxes->yOf("0"), flatAxes->bottom);
+    EXPECT_EQ(flatAxes->xLabels(), (std::vector<std::string>{"1", "2"})) << "whole case numbers";
 
     // No plot area: the axis titles, no curve.
     RecordingCanvas narrow(44, 60);
