@@ -1,8 +1,8 @@
 #pragma once
 
 // The picture of a sweep summary (TAG-summary.csv of zelmora-cli run): each case's value against
-// the one swept column that varies, or against the case number when none or several do, drawn in
-// the style of the graph views: axes, exponent label, one tick, x labels and one curve.
+// the one swept column that varies, or against the case number when none or several do: one
+// curve over real axes (views/curve_plot.h), titled with the x column's name and "value".
 
 #include <string>
 #include <string_view>
@@ -28,6 +28,6 @@ bool ParseSummaryPlot(std::string_view text, SummaryPlot& plot, std::string& err
 // The same from a file; the reason names what is wrong, the caller names the file.
 bool ReadSummaryPlot(const std::string& path, SummaryPlot& plot, std::string& error);
 
-// Draws the whole picture over the canvas (pixels, y downwards). A canvas 44 pixels wide or high
-// or less shows axes and labels only, as do values that are all 0 without their exponent.
+// Draws the whole picture over the canvas (pixels, y downwards). The value axis always reaches 0;
+// a canvas too small for a plot area shows the axes and their titles only.
 void DrawSummaryPlot(const SummaryPlot& plot, Canvas& canvas);

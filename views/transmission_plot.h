@@ -1,11 +1,11 @@
 #pragma once
 
 // The picture of stationary transmission curves T(E): one curve per bias and region-potential
-// combination in colours of their own, with a small legend naming each, in the style of the
-// graph views (axes, exponent label, x labels in eV). On a logarithmic y axis the decades are
-// labelled and points with T = 0 are left out. Quasi-bound levels show as diamonds on their
-// curve. Filled from the curve and levels files of `zelmora-cli transmission`
-// (formats/transmission_csv.h, formats/levels_csv.h), or by the desktop's transmission window.
+// combination in colours of their own, with a legend naming each, over real axes
+// (views/curve_plot.h: "E (eV)" across, "T" up). On a logarithmic y axis the decades are labelled
+// and points with T = 0 are left out. Quasi-bound levels show as diamonds on their curve. Filled
+// from the curve and levels files of `zelmora-cli transmission` (formats/transmission_csv.h,
+// formats/levels_csv.h), or by the desktop's transmission window.
 
 #include <string>
 #include <vector>

@@ -7,6 +7,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "app/desktop/current_voltage_window.h"
 #include "app/desktop/help_window.h"
 #include "app/desktop/main_frame.h"
 #include "app/desktop/print_preview_keys.h"
@@ -61,12 +62,17 @@ void Setup(CZelApp& app) {
 }
 
 // The graph Save Graph and Print Graph act on: the active graph window's, else the latest one's.
-// When the Transmission window is in front, or no graph window is open, the user is told so and
-// there is none.
-CZelDoc* GraphToActOn(CZelApp& app, const char* transmissionInFront, const char* noGraph) {
-    if (dynamic_cast<TransmissionWindow*>(app.mainFrame().mdiArea()->currentSubWindow()) !=
-        nullptr) {
+// When the Transmission or the Current–Voltage window is in front, or no graph window is open,
+// the user is told so and there is none.
+CZelDoc* GraphToActOn(CZelApp& app, const char* transmissionInFront,
+                      const char* currentVoltageInFront, const char* noGraph) {
+    QMdiSubWindow* front = app.mainFrame().mdiArea()->currentSubWindow();
+    if (dynamic_cast<TransmissionWindow*>(front) != nullptr) {
         app.ports().graph->message(transmissionInFront);
+        return nullptr;
+    }
+    if (dynamic_cast<CurrentVoltageWindow*>(front) != nullptr) {
+        app.ports().graph->message(currentVoltageInFront);
         return nullptr;
     }
     CZelDoc* doc = app.mainFrame().activeDocument();
@@ -136,7 +142,8 @@ void OnCloseAllGraphs(CZelApp& app) {
 }
 
 void OnSaveGraph(CZelApp& app) {
-    if (CZelDoc* doc = GraphToActOn(app, kTransmissionNotSaved, kNoGraphToSave)) {
+    if (CZelDoc* doc =
+            GraphToActOn(app, kTransmissionNotSaved, kCurrentVoltageNotSaved, kNoGraphToSave)) {
         WorkerHoldGuard held(app.run.gate);
         SaveGraph(*doc, MakeGraphRunInfo(app.project, app.run), app.engine().feed.seriesFolder,
                   *app.ports().graph);
@@ -144,7 +151,8 @@ void OnSaveGraph(CZelApp& app) {
 }
 
 void OnPrintGraph(CZelApp& app) {
-    CZelDoc* doc = GraphToActOn(app, kTransmissionNotPrinted, kNoGraphToPrint);
+    CZelDoc* doc =
+        GraphToActOn(app, kTransmissionNotPrinted, kCurrentVoltageNotPrinted, kNoGraphToPrint);
     if (doc == nullptr) {
         return;
     }

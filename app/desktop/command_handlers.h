@@ -12,6 +12,12 @@ inline constexpr const char* kTransmissionNotSaved =
 inline constexpr const char* kTransmissionNotPrinted =
     "The Transmission window is not a graph and is not printed; bring a graph window to the front "
     "to print it.";
+inline constexpr const char* kCurrentVoltageNotSaved =
+    "The Current–Voltage window is not a graph and is not saved; bring a graph window to the "
+    "front to save it.";
+inline constexpr const char* kCurrentVoltageNotPrinted =
+    "The Current–Voltage window is not a graph and is not printed; bring a graph window to the "
+    "front to print it.";
 inline constexpr const char* kNoGraphToSave = "There is no graph window to save.";
 inline constexpr const char* kNoGraphToPrint = "There is no graph window to print.";
 

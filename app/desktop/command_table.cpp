@@ -1,6 +1,7 @@
 #include "app/desktop/command_table.h"
 
 #include "app/desktop/command_handlers.h"
+#include "app/desktop/current_voltage_window.h"
 #include "app/desktop/enable_rules.h"
 #include "app/desktop/transmission_window.h"
 
@@ -108,6 +109,9 @@ const std::vector<CommandRow>& CommandTable() {
         {kIdTransmission, "T&ransmission",
          "View the stationary transmission of the current Quantum Structure", "", WhenStructure,
          OnTransmission},
+        {kIdCurrentVoltage, "Current–&Voltage",
+         "View the current–voltage characteristic of the current Quantum Structure", "",
+         WhenStructure, OnCurrentVoltage},
         {kIdNextWindow, "Ne&xt Window", "Activate the next window", "Next Window", AlwaysEnabled,
          OnNextWindow},
         {kIdCascade, "&Cascade", "Arrange windows so they overlap", "Cascade Windows",

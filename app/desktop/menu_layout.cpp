@@ -48,8 +48,8 @@ const std::vector<MenuEntry>& MainMenu128() {
         Submenu("&File", {Item(kIdOpenProject), Item(kIdOpenSeries), Separator(), Item(kIdExit)}),
         SettingMenu(),
         Submenu("&View", {Item(kIdToolbar), Item(kIdStatusBar)}),
-        Submenu("&Window", {Item(kIdEntireStructure), Item(kIdTransmission), Item(kIdNextWindow),
-                            WindowList()}),
+        Submenu("&Window", {Item(kIdEntireStructure), Item(kIdTransmission),
+                            Item(kIdCurrentVoltage), Item(kIdNextWindow), WindowList()}),
         Submenu("&Help", {Item(kIdHelpContents), Separator(), Item(kIdAbout)}),
     };
     return menu;
@@ -67,7 +67,7 @@ const std::vector<MenuEntry>& GraphWindowMenu129() {
         Submenu("&View", {Item(kIdToolbar), Item(kIdStatusBar), Separator(), Item(kIdViewElectron1),
                           Item(kIdViewElectron2)}),
         Submenu("&Window", {Item(kIdCascade), Item(kIdTile), Separator(), Item(kIdTransmission),
-                            Item(kIdNextWindow), WindowList()}),
+                            Item(kIdCurrentVoltage), Item(kIdNextWindow), WindowList()}),
         Submenu("&Help",
                 {Item(kIdHelpContents), Item(kIdProjectInformation), Separator(), Item(kIdAbout)}),
     };

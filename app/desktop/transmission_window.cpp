@@ -78,19 +78,11 @@ TransmissionPlot PlotOfCurves(const TransmissionCurveSet& set, const std::string
     return plot;
 }
 
-namespace {
-
-// A copy of the current project, taken while the worker is parked (it writes the project's
-// boundary mass at each case).
 Project CurrentProject(CZelApp& app) {
     WorkerHoldGuard held(app.run.gate);
     return app.project;
 }
 
-// The project file text the window tells a change by. The writer lays out `regionCount` rows of
-// the region and strength tables; Clear Structure removes the tables and keeps the count, so a
-// project whose tables disagree with its count is written as one without rows (the picture of
-// such a project is empty and names the reason anyway).
 std::string ComputedFromText(const Project& project) {
     const auto rows = static_cast<std::size_t>(std::max(project.regionCount, 0)) + 1;
     const bool regionsAgree = project.regionCount <= 0 ||
@@ -111,6 +103,8 @@ std::string ComputedFromText(const Project& project) {
     }
     return projectFileText(written);
 }
+
+namespace {
 
 TransmissionWindow* FindTransmissionWindow(QMdiArea& mdi) {
     for (QMdiSubWindow* sub : mdi.subWindowList()) {

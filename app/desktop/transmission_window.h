@@ -41,6 +41,16 @@ class TransmissionWindow : public QMdiSubWindow {
 // the range was ended at the band top.
 TransmissionPlot PlotOfCurves(const TransmissionCurveSet& set, const std::string& title);
 
+// A copy of the current project, taken while the calculation's worker is parked (it writes the
+// project's boundary mass at each case).
+Project CurrentProject(CZelApp& app);
+
+// The project file text the windows of the current structure tell a change by. The writer lays
+// out `regionCount` rows of the region and strength tables; Clear Structure removes the tables and
+// keeps the count, so a project whose tables disagree with its count is written as one without
+// rows (the picture of such a project is empty and names the reason anyway).
+std::string ComputedFromText(const Project& project);
+
 // The handler of the command: computes the curves of the current project and shows them in the
 // transmission window, opened now or brought up to date and to the front. A structure the engine
 // cannot use is refused with its reason.

@@ -7,6 +7,7 @@
 #include <clocale>
 
 #include "app/desktop/command_table.h"
+#include "app/desktop/current_voltage_window.h"
 #include "app/desktop/help_window.h"
 #include "app/desktop/main_frame.h"
 #include "app/desktop/repaint_notifier.h"
@@ -90,6 +91,7 @@ void CZelApp::runCommand(int id) {
         // command fills or clears every graph): every graph window paints itself whole.
         frame_->repaintViews();
         RefreshTransmissionWindow(*this);
+        RefreshCurrentVoltageWindow(*this);
         frame_->setWindowTitle(QString::fromStdString(projectState.caption));
         frame_->updateCommands();
     }

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QString>
+#include <QSvgGenerator>
 
 #include <string_view>
 
@@ -87,18 +88,72 @@ bool WritePicturePdf(int width, int height, const std::string& title, const std:
     return WriteBytes(bytes, path, error);
 }
 
+// A picture of width × height pixels as an SVG drawing of the same size (96 pixels per inch), its
+// lines as paths that a drawing program can still edit.
+template <typename Draw>
+bool WriteSvg(int width, int height, const std::string& title, const std::string& path,
+              std::string& error, const Draw& draw) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(QSize(width, height));
+        svg.setViewBox(QRect(0, 0, width, height));
+        svg.setResolution(kSummaryDotsPerInch);
+        svg.setTitle(QString::fromStdString(title));
+        QPainter painter(&svg);
+        QtCanvas canvas(painter, width, height);
+        draw(canvas);
+    }
+    return WriteBytes(bytes, path, error);
+}
+
+template <typename Draw>
+bool WriteDrawing(PictureFormat format, int width, int height, const std::string& title,
+                  const std::string& path, std::string& error, const Draw& draw) {
+    switch (format) {
+        case PictureFormat::Pdf:
+            return WritePicturePdf(width, height, title, path, error, draw);
+        case PictureFormat::Svg:
+            return WriteSvg(width, height, title, path, error, draw);
+        case PictureFormat::Png:
+            break;
+    }
+    return WritePng(width, height, path, error, draw);
+}
+
 }  // namespace
+
+bool WriteGraphSvg(const GraphForPicture& graph, int width, int height, const std::string& path,
+                   std::string& error) {
+    return WriteSvg(width, height, graph.doc().m_szTitle, path, error,
+                    [&](Canvas& canvas) { DrawGraph(graph.doc(), graph.run, canvas); });
+}
+
+bool WriteSummaryPicture(const SummaryPlot& plot, PictureFormat format, int width, int height,
+                         const std::string& path, std::string& error) {
+    return WriteDrawing(format, width, height, plot.title, path, error,
+                        [&](Canvas& canvas) { DrawSummaryPlot(plot, canvas); });
+}
+
+bool WriteTransmissionPicture(const TransmissionPlot& plot, PictureFormat format, int width,
+                              int height, const std::string& path, std::string& error) {
+    return WriteDrawing(format, width, height, plot.title, path, error,
+                        [&](Canvas& canvas) { DrawTransmissionPlot(plot, canvas); });
+}
+
+bool WriteCurrentVoltagePicture(const CurrentVoltagePlot& plot, PictureFormat format, int width,
+                                int height, const std::string& path, std::string& error) {
+    return WriteDrawing(format, width, height, plot.title, path, error,
+                        [&](Canvas& canvas) { DrawCurrentVoltagePlot(plot, canvas); });
+}
 
 bool WriteGraphPng(const GraphForPicture& graph, int width, int height, const std::string& path,
                    std::string& error) {
     return WritePng(width, height, path, error,
                     [&](Canvas& canvas) { DrawGraph(graph.doc(), graph.run, canvas); });
-}
-
-bool WriteSummaryPng(const SummaryPlot& plot, int width, int height, const std::string& path,
-                     std::string& error) {
-    return WritePng(width, height, path, error,
-                    [&](Canvas& canvas) { DrawSummaryPlot(plot, canvas); });
 }
 
 bool WriteGraphPdf(const GraphForPicture& graph, const std::string& caption,
@@ -122,22 +177,4 @@ bool WriteGraphPdf(const GraphForPicture& graph, const std::string& caption,
         RenderPrintPage(graph.doc(), graph.run, state, dialogs, canvas);
     }
     return WriteBytes(bytes, path, error);
-}
-
-bool WriteSummaryPdf(const SummaryPlot& plot, int width, int height, const std::string& path,
-                     std::string& error) {
-    return WritePicturePdf(width, height, plot.title, path, error,
-                           [&](Canvas& canvas) { DrawSummaryPlot(plot, canvas); });
-}
-
-bool WriteTransmissionPng(const TransmissionPlot& plot, int width, int height,
-                          const std::string& path, std::string& error) {
-    return WritePng(width, height, path, error,
-                    [&](Canvas& canvas) { DrawTransmissionPlot(plot, canvas); });
-}
-
-bool WriteTransmissionPdf(const TransmissionPlot& plot, int width, int height,
-                          const std::string& path, std::string& error) {
-    return WritePicturePdf(width, height, plot.title, path, error,
-                           [&](Canvas& canvas) { DrawTransmissionPlot(plot, canvas); });
 }

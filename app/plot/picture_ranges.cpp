@@ -97,3 +97,20 @@ std::string TransmissionPictureProblem(const TransmissionPlot& plot) {
     }
     return spreadProblem(transmission, "transmissions");
 }
+
+std::string CurrentVoltagePictureProblem(const CurrentVoltagePlot& plot) {
+    Extent bias;
+    Extent current;
+    for (const CurrentVoltageCurve& curve : plot.curves) {
+        for (const double v : curve.biasVolt) {
+            bias.take(v);
+        }
+        for (const double j : curve.currentDensity) {
+            current.take(j);
+        }
+    }
+    if (auto p = spreadProblem(bias, "biases"); !p.empty()) {
+        return p;
+    }
+    return spreadProblem(current, "current densities");
+}

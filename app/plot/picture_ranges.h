@@ -8,6 +8,7 @@
 #include <string>
 
 #include "graphs/zel_doc.h"
+#include "views/iv_plot.h"
 #include "views/summary_plot.h"
 #include "views/transmission_plot.h"
 
@@ -15,3 +16,4 @@
 std::string GraphPictureProblem(const CZelDoc& doc);
 std::string SummaryPictureProblem(const SummaryPlot& plot);
 std::string TransmissionPictureProblem(const TransmissionPlot& plot);
+std::string CurrentVoltagePictureProblem(const CurrentVoltagePlot& plot);

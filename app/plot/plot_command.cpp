@@ -7,16 +7,18 @@
 #include "app/plot/picture_files.h"
 #include "app/plot/picture_ranges.h"
 #include "app/plot/plot_options.h"
+#include "formats/iv_csv.h"
 #include "formats/levels_csv.h"
 #include "formats/transmission_csv.h"
 #include "model/text_file.h"
+#include "views/iv_plot.h"
 #include "views/summary_plot.h"
 #include "views/transmission_plot.h"
 
 namespace {
 
 // The comma-separated files, told apart by their header line.
-enum class CsvKind { Summary, Transmission, Levels };
+enum class CsvKind { Summary, Transmission, Levels, CurrentVoltage, PeakValley };
 
 struct CsvFile {
     bool read = false;
@@ -41,9 +43,11 @@ CsvFile ReadCsvFile(const std::string& path) {
         return file;
     }
     file.read = true;
-    file.kind = IsTransmissionText(file.text) ? CsvKind::Transmission
-                : IsLevelsText(file.text)     ? CsvKind::Levels
-                                              : CsvKind::Summary;
+    file.kind = IsTransmissionText(file.text)     ? CsvKind::Transmission
+                : IsLevelsText(file.text)         ? CsvKind::Levels
+                : IsCurrentVoltageText(file.text) ? CsvKind::CurrentVoltage
+                : IsPeakValleyText(file.text)     ? CsvKind::PeakValley
+                                                  : CsvKind::Summary;
     return file;
 }
 
@@ -51,9 +55,14 @@ std::string TitleOf(const std::string& path) {
     return std::filesystem::path(path).stem().string();
 }
 
-bool DrawCsvFile(const std::string& file, const CsvFile& csv, const std::vector<LevelRow>& levels,
+// The marks of the command line's levels and peaks files, for the curve files given with them.
+struct CurveMarks {
+    std::vector<LevelRow> levels;
+    std::vector<PeakValley> peaks;
+};
+
+bool DrawCsvFile(const std::string& file, const CsvFile& csv, const CurveMarks& marks,
                  const PlotOptions& options, const std::string& picture, std::string& error) {
-    const bool pdf = options.format == PictureFormat::Pdf;
     if (!csv.read) {
         error = csv.error;
         return false;
@@ -65,12 +74,25 @@ bool DrawCsvFile(const std::string& file, const CsvFile& csv, const std::vector<
         }
         plot.title = TitleOf(file);
         plot.logY = options.logY;
-        AttachLevels(plot.curves, levels);
+        AttachLevels(plot.curves, marks.levels);
         if (error = TransmissionPictureProblem(plot); !error.empty()) {
             return false;
         }
-        return pdf ? WriteTransmissionPdf(plot, options.width, options.height, picture, error)
-                   : WriteTransmissionPng(plot, options.width, options.height, picture, error);
+        return WriteTransmissionPicture(plot, options.format, options.width, options.height,
+                                        picture, error);
+    }
+    if (csv.kind == CsvKind::CurrentVoltage) {
+        CurrentVoltagePlot plot;
+        if (!ParseCurrentVoltageCurves(csv.text, plot.curves, error)) {
+            return false;
+        }
+        plot.title = TitleOf(file);
+        plot.peaks = marks.peaks;
+        if (error = CurrentVoltagePictureProblem(plot); !error.empty()) {
+            return false;
+        }
+        return WriteCurrentVoltagePicture(plot, options.format, options.width, options.height,
+                                          picture, error);
     }
     SummaryPlot plot;
     if (!ParseSummaryPlot(csv.text, plot, error)) {
@@ -80,8 +102,7 @@ bool DrawCsvFile(const std::string& file, const CsvFile& csv, const std::vector<
     if (error = SummaryPictureProblem(plot); !error.empty()) {
         return false;
     }
-    return pdf ? WriteSummaryPdf(plot, options.width, options.height, picture, error)
-               : WriteSummaryPng(plot, options.width, options.height, picture, error);
+    return WriteSummaryPicture(plot, options.format, options.width, options.height, picture, error);
 }
 
 bool DrawGraphFile(const std::string& file, const PlotOptions& options, const std::string& picture,
@@ -94,9 +115,15 @@ bool DrawGraphFile(const std::string& file, const PlotOptions& options, const st
         return false;
     }
     const std::string caption = std::filesystem::path(file).filename().string();
-    return options.format == PictureFormat::Pdf
-               ? WriteGraphPdf(graph, caption, picture, error)
-               : WriteGraphPng(graph, options.width, options.height, picture, error);
+    switch (options.format) {
+        case PictureFormat::Pdf:
+            return WriteGraphPdf(graph, caption, picture, error);
+        case PictureFormat::Svg:
+            return WriteGraphSvg(graph, options.width, options.height, picture, error);
+        case PictureFormat::Png:
+            break;
+    }
+    return WriteGraphPng(graph, options.width, options.height, picture, error);
 }
 
 // The picture path as the system resolves it, so that two spellings of one file compare equal.
@@ -132,9 +159,11 @@ int PlotMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     // The comma-separated files first: the levels files belong to every transmission file of the
     // command line, wherever they stand on it.
     std::map<std::size_t, CsvFile> csvFiles;
-    std::vector<LevelRow> levels;
+    CurveMarks marks;
     std::vector<std::string> levelFiles;
+    std::vector<std::string> peakFiles;
     bool anyTransmission = false;
+    bool anyCurrentVoltage = false;
     for (std::size_t k = 0; k < options->files.size(); ++k) {
         const std::string& file = options->files[k];
         if (!IsCsvFile(file)) {
@@ -142,14 +171,27 @@ int PlotMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         CsvFile& csv = csvFiles[k] = ReadCsvFile(file);
         anyTransmission = anyTransmission || (csv.read && csv.kind == CsvKind::Transmission);
-        if (!csv.read || csv.kind != CsvKind::Levels) {
+        anyCurrentVoltage = anyCurrentVoltage || (csv.read && csv.kind == CsvKind::CurrentVoltage);
+        if (!csv.read || (csv.kind != CsvKind::Levels && csv.kind != CsvKind::PeakValley)) {
             continue;
         }
-        std::vector<LevelRow> rows;
-        if (ParseLevels(csv.text, rows, error)) {
-            levels.insert(levels.end(), rows.begin(), rows.end());
-            levelFiles.push_back(file);
+        bool parsed = false;
+        if (csv.kind == CsvKind::Levels) {
+            std::vector<LevelRow> rows;
+            parsed = ParseLevels(csv.text, rows, error);
+            if (parsed) {
+                marks.levels.insert(marks.levels.end(), rows.begin(), rows.end());
+                levelFiles.push_back(file);
+            }
         } else {
+            std::vector<PeakValley> rows;
+            parsed = ParsePeakValleys(csv.text, rows, error);
+            if (parsed) {
+                marks.peaks.insert(marks.peaks.end(), rows.begin(), rows.end());
+                peakFiles.push_back(file);
+            }
+        }
+        if (!parsed) {
             err << "zelmora-plot: " << file << ": " << error << "\n";
             status = 1;
         }
@@ -158,8 +200,9 @@ int PlotMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     for (std::size_t k = 0; k < options->files.size(); ++k) {
         const std::string& file = options->files[k];
         const auto csv = csvFiles.find(k);
-        if (csv != csvFiles.end() && csv->second.read && csv->second.kind == CsvKind::Levels) {
-            continue;  // drawn on the transmission curves, or refused above
+        if (csv != csvFiles.end() && csv->second.read &&
+            (csv->second.kind == CsvKind::Levels || csv->second.kind == CsvKind::PeakValley)) {
+            continue;  // drawn on the curves of the other files, or refused above
         }
         const std::string picture = PicturePath(file, *options);
         // Inputs of one name from different folders would draw into one picture.
@@ -173,7 +216,7 @@ int PlotMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         std::string why;
         const bool drawn = csv != csvFiles.end()
-                               ? DrawCsvFile(file, csv->second, levels, *options, picture, why)
+                               ? DrawCsvFile(file, csv->second, marks, *options, picture, why)
                                : DrawGraphFile(file, *options, picture, why);
         if (drawn) {
             drawnPictures.emplace(key, file);
@@ -188,6 +231,13 @@ int PlotMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
             err << "zelmora-plot: note: " << file
                 << ": a levels file draws nothing alone; its peaks are marked on the transmission "
                    "files given with it\n";
+        }
+    }
+    if (!anyCurrentVoltage) {
+        for (const std::string& file : peakFiles) {
+            err << "zelmora-plot: note: " << file
+                << ": a peaks file draws nothing alone; its peaks and valleys are marked on the "
+                   "current-voltage files given with it\n";
         }
     }
     return status;

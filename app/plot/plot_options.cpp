@@ -50,8 +50,10 @@ std::optional<PlotOptions> ParsePlotArguments(const std::vector<std::string>& ar
                 options.format = PictureFormat::Png;
             } else if (v == "pdf") {
                 options.format = PictureFormat::Pdf;
+            } else if (v == "svg") {
+                options.format = PictureFormat::Svg;
             } else {
-                error = "--format is png or pdf";
+                error = "--format is png, pdf or svg";
                 return std::nullopt;
             }
         } else if (a == "--log-y") {
@@ -73,13 +75,15 @@ std::optional<PlotOptions> ParsePlotArguments(const std::vector<std::string>& ar
 }
 
 std::string PlotUsage() {
-    return R"(usage: zelmora-plot [--size WxH] [--format png|pdf] [--out DIR] [--log-y] FILE...
+    return R"(usage: zelmora-plot [--size WxH] [--format png|pdf|svg] [--out DIR] [--log-y] FILE...
   Draws each graph file, series data file (q3.zel, with its header file q.zel beside it), sweep
-  summary (TAG-summary.csv of zelmora-cli run) or transmission file (of zelmora-cli transmission)
-  into DIR/<name>.png or .pdf and prints each path written. DIR is the file's own folder unless
-  --out names one; pictures are 800x600 unless --size says otherwise. A PDF of a graph is its
-  printed page (8 by 10.5 inches, 1-inch margins). A levels file (PROJECT-levels.csv) given
-  with transmission files marks its peaks on their curves and draws nothing of its own; --log-y
+  summary (TAG-summary.csv of zelmora-cli run), transmission file (of zelmora-cli transmission)
+  or current-voltage file (PROJECT-iv.csv of zelmora-cli iv) into DIR/<name>.png, .pdf or .svg
+  and prints each path written. DIR is the file's own folder unless --out names one; pictures
+  are 800x600 unless --size says otherwise. A PDF of a graph is its printed page (8 by 10.5
+  inches, 1-inch margins). A levels file (PROJECT-levels.csv) given
+  with transmission files marks its peaks on their curves and draws nothing of its own, as a
+  peaks file (PROJECT-iv-peaks.csv) does the peaks and valleys of current-voltage files; --log-y
   draws transmission curves on a logarithmic T axis.
 )";
 }
@@ -93,7 +97,9 @@ std::string PicturePath(const std::string& file, const PlotOptions& options) {
             break;
         }
     }
-    name += options.format == PictureFormat::Pdf ? ".pdf" : ".png";
+    name += options.format == PictureFormat::Pdf   ? ".pdf"
+            : options.format == PictureFormat::Svg ? ".svg"
+                                                   : ".png";
     const std::filesystem::path folder =
         options.outDir.empty() ? path.parent_path() : std::filesystem::path(options.outDir);
     return (folder / name).string();

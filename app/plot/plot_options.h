@@ -1,12 +1,13 @@
 #pragma once
 
-// The command line of zelmora-plot: [--size WxH] [--format png|pdf] [--out DIR] [--log-y] FILE...
+// The command line of zelmora-plot: [--size WxH] [--format png|pdf|svg] [--out DIR] [--log-y]
+// FILE...
 
 #include <optional>
 #include <string>
 #include <vector>
 
-enum class PictureFormat { Png, Pdf };
+enum class PictureFormat { Png, Pdf, Svg };
 
 struct PlotOptions {
     int width = 800;  // pixels of a PNG picture
@@ -24,5 +25,5 @@ std::optional<PlotOptions> ParsePlotArguments(const std::vector<std::string>& ar
 
 std::string PlotUsage();
 
-// Where the picture of `file` goes: DIR/<file name without .zel or .csv>.<png|pdf>.
+// Where the picture of `file` goes: DIR/<file name without .zel or .csv>.<png|pdf|svg>.
 std::string PicturePath(const std::string& file, const PlotOptions& options);

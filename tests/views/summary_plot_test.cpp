@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "support/read_plot_axes.h"
 #include "support/recording_canvas.h"
+#include "views/curve_plot.h"
 
 namespace {
 
@@ -70,61 +72,66 @@ bool hasTextAt(const RecordingCanvas& canvas, int x, int y, const std::string& t
     return found && found->text == text;
 }
 
-std::vector<int> ends(const CanvasSegment& s) {
-    return {s.from.x, s.from.y, s.to.x, s.to.y};
-}
-
-TEST(SummaryPlot, CurveAxesAndLabelsFollowTheGraphViewsLayout) {
+TEST(SummaryPlot, TheCurveLiesOnRealAxesTitledWithItsColumns) {
     // Cases listed out of x order are drawn from left to right.
     SummaryPlot plot{"q-summary", "energy_eV", {0.2, 0.1, 0.3}, {1.0, 0.5, 0.0}};
-    RecordingCanvas canvas(244, 144);
+    RecordingCanvas canvas(300, 200);
     DrawSummaryPlot(plot, canvas);
-    // Plot area x 22..222, y 22..122; 1.0 at the top, 0 on the axis.
-    const auto curve = canvas.segmentsWith(kSummaryPen);
-    ASSERT_GE(curve.size(), 2u);
-    EXPECT_EQ(ends(curve[0]), (std::vector<int>{22, 72, 122, 22}));
-    EXPECT_EQ(ends(curve[1]), (std::vector<int>{122, 22, 222, 122}));
-    const auto black = canvas.segmentsWith(kBlackPen);
-    ASSERT_GE(black.size(), 3u);
-    EXPECT_EQ(ends(black[0]), (std::vector<int>{22, 22, 22, 122}));
-    EXPECT_EQ(ends(black[1]), (std::vector<int>{22, 122, 222, 122}));
-    // Tick at a quarter below the top (y 47): 0.75 = 75e-2.
-    EXPECT_TRUE(hasTextAt(canvas, 5, 5, "value(1e-2)"));
-    EXPECT_TRUE(hasTextAt(canvas, 2, 47 + 5, "75"));
-    EXPECT_TRUE(hasTextAt(canvas, 22, 122, "0.1"));
-    EXPECT_TRUE(hasTextAt(canvas, 100, 122, "energy_eV"));
-    // The title right of the y label, as long as the width allows.
-    EXPECT_TRUE(hasTextAt(canvas, 82, 0, "value against energy_eV"));
-    RecordingCanvas wide(800, 144);
+    const auto axes = ReadPlotAxes(canvas);
+    ASSERT_TRUE(axes);
+    EXPECT_EQ(axes->xLabels(), (std::vector<std::string>{"0.10", "0.15", "0.20", "0.25", "0.30"}));
+    EXPECT_EQ(axes->yLabels(), (std::vector<std::string>{"1.0", "0.8", "0.6", "0.4", "0.2", "0"}));
+    // Each case on the ticks of its x and value; 0.5 halfway up.
+    const int x1 = *axes->xOf("0.10");
+    const int x2 = *axes->xOf("0.20");
+    const int x3 = *axes->xOf("0.30");
+    const int half = axes->top + (axes->bottom - axes->top) / 2;
+    EXPECT_TRUE(canvas.hasSegment({x1, half}, {x2, *axes->yOf("1.0")}));
+    EXPECT_TRUE(canvas.hasSegment({x2, *axes->yOf("1.0")}, {x3, *axes->yOf("0")}));
+    // A cross on each case.
+    EXPECT_TRUE(canvas.hasSegment({x2 - 2, axes->top}, {x2 + 3, axes->top}));
+    EXPECT_TRUE(canvas.hasText("energy_eV"));
+    EXPECT_TRUE(canvas.hasText("value"));
+    // The title above the plot area, as long as the width allows; one curve needs no legend.
+    EXPECT_TRUE(hasTextAt(canvas, axes->left, 0, "q-summary: value against energy_eV"));
+    EXPECT_FALSE(canvas.hasText("q-summary"));
+    RecordingCanvas wide(800, 200);
     DrawSummaryPlot(plot, wide);
-    EXPECT_TRUE(hasTextAt(wide, 189, 0, "q-summary: value against energy_eV, 3 cases"));
+    EXPECT_TRUE(wide.textStarting("q-summary: value against energy_eV, 3 cases"));
 }
 
 TEST(SummaryPlot, NegativeValuesGetAZeroLineAndZerosOnlyTheAxes) {
     SummaryPlot negative{"j-summary", "bias_V", {0, 1}, {-2e-6, 6e-6}};
-    RecordingCanvas canvas(244, 144);
+    RecordingCanvas canvas(300, 200);
     DrawSummaryPlot(negative, canvas);
-    // Zero line at 22 + 6/8 of the height: y = 97.
-    const auto black = canvas.segmentsWith(kBlackPen);
-    EXPECT_TRUE(std::any_of(black.begin(), black.end(), [](const auto& l) {
-        return ends(l) == std::vector<int>{22, 97, 222, 97};
-    }));
-    EXPECT_TRUE(hasTextAt(canvas, 5, 5, "value(1e-7)"));  // tick value 4e-6
-    EXPECT_TRUE(hasTextAt(canvas, 2, 47 + 5, "40"));
+    const auto axes = ReadPlotAxes(canvas);
+    ASSERT_TRUE(axes);
+    EXPECT_EQ(axes->yLabels(), (std::vector<std::string>{"6e-6", "4e-6", "2e-6", "0", "-2e-6"}));
+    // The zero line across the plot area at the tick of 0.
+    const auto zero = canvas.segmentsWith(kZeroLinePen);
+    ASSERT_EQ(zero.size(), 1u);
+    EXPECT_EQ(zero[0].from.y, *axes->yOf("0"));
+    EXPECT_EQ(zero[0].to.y, *axes->yOf("0"));
+    const auto curve = canvas.segmentsWith(kSummaryPen);
+    ASSERT_FALSE(curve.empty());
+    EXPECT_EQ(curve.front().from, (CanvasPoint{axes->left, *axes->yOf("-2e-6")}));
 
     SummaryPlot zeros{"f-summary", "case", {1, 2}, {0, 0}};
-    RecordingCanvas flat(244, 144);
+    RecordingCanvas flat(300, 200);
     DrawSummaryPlot(zeros, flat);
-    EXPECT_FALSE(flat.textStarting("value(1e"));
-    const auto curve = flat.segmentsWith(kSummaryPen);
-    ASSERT_FALSE(curve.empty());
-    EXPECT_EQ(curve[0].from.y, 122);
+    const auto flatAxes = ReadPlotAxes(flat);
+    ASSERT_TRUE(flatAxes);
+    const auto flatCurve = flat.segmentsWith(kSummaryPen);
+    ASSERT_FALSE(flatCurve.empty());
+    EXPECT_EQ(flatCurve[0].from.y, flatAxes->bottom);
+    EXPECT_EQ(flatAxes->yOf("0"), flatAxes->bottom);
+    EXPECT_EQ(flatAxes->xLabels(), (std::vector<std::string>{"1", "2"})) << "whole case numbers";
 
-    // No plot columns: labels, no curve.
-    RecordingCanvas narrow(44, 144);
+    // No plot area: the axis titles, no curve.
+    RecordingCanvas narrow(44, 60);
     DrawSummaryPlot(negative, narrow);
     EXPECT_TRUE(narrow.segmentsWith(kSummaryPen).empty());
-    EXPECT_TRUE(hasTextAt(narrow, 22, 122, "0"));
+    EXPECT_TRUE(narrow.hasText("bias_V"));
 }
 
 }  // namespace

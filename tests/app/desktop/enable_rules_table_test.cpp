@@ -92,6 +92,7 @@ const Expected kRules[] = {
     {kIdViewElectron2, "+++++"},
     {kIdEntireStructure, "-++++"},
     {kIdTransmission, "-++++"},
+    {kIdCurrentVoltage, "-++++"},
     {kIdNextWindow, "+++++"},
     {kIdCascade, "+++++"},
     {kIdTile, "+++++"},

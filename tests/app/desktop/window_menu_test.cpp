@@ -42,9 +42,10 @@ TEST(DesktopWindowMenu, ListsTheOpenWindowsAndCtrlF6GoesRoundThem) {
     QMenu* menu = WindowMenu(d);
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(d.frame().menuShown(), kGraphWindowMenu);
-    EXPECT_EQ(ItemsOnOpening(*menu),
-              (std::vector<std::string>{"&Cascade", "&Tile", "-", "T&ransmission", "Ne&xt Window",
-                                        "-", "*&1 Entire Structure"}));
+    EXPECT_EQ(
+        ItemsOnOpening(*menu),
+        (std::vector<std::string>{"&Cascade", "&Tile", "-", "T&ransmission", "Current–&Voltage",
+                                  "Ne&xt Window", "-", "*&1 Entire Structure"}));
 
     RegionGraphValues charge;
     charge.fromAng = 100;
@@ -58,10 +59,10 @@ TEST(DesktopWindowMenu, ListsTheOpenWindowsAndCtrlF6GoesRoundThem) {
     QMdiArea& mdi = *d.frame().mdiArea();
     const QList<QMdiSubWindow*> windows = mdi.subWindowList(QMdiArea::CreationOrder);
     ASSERT_EQ(windows.size(), 3);
-    EXPECT_EQ(
-        ItemsOnOpening(*menu),
-        (std::vector<std::string>{"&Cascade", "&Tile", "-", "T&ransmission", "Ne&xt Window", "-",
-                                  "&1 Entire Structure", "&2 Q && well", "*&3 Transmission"}));
+    EXPECT_EQ(ItemsOnOpening(*menu),
+              (std::vector<std::string>{
+                  "&Cascade", "&Tile", "-", "T&ransmission", "Current–&Voltage", "Ne&xt Window",
+                  "-", "&1 Entire Structure", "&2 Q && well", "*&3 Transmission"}));
 
     // Choosing an item brings its window to the front.
     for (QAction* a : menu->actions()) {
@@ -87,8 +88,8 @@ TEST(DesktopWindowMenu, ListsTheOpenWindowsAndCtrlF6GoesRoundThem) {
     QMenu* mainWindowMenu = WindowMenu(d);
     ASSERT_NE(mainWindowMenu, nullptr);
     EXPECT_EQ(ItemsOnOpening(*mainWindowMenu),
-              (std::vector<std::string>{"&Entire Structure", "T&ransmission", "Ne&xt Window", "-",
-                                        "*&1 Transmission"}));
+              (std::vector<std::string>{"&Entire Structure", "T&ransmission", "Current–&Voltage",
+                                        "Ne&xt Window", "-", "*&1 Transmission"}));
 }
 
 }  // namespace

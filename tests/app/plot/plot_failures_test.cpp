@@ -55,7 +55,7 @@ TEST(PlotFailures, AMalformedCommandLineIsOneLineAndStatusOne) {
         {{"--size", "800"}, "--size takes WxH, two whole numbers from 1 to 20000 (800x600)"},
         {{"--size", "0x600", "a.zel"},
          "--size takes WxH, two whole numbers from 1 to 20000 (800x600)"},
-        {{"--format", "svg", "a.zel"}, "--format is png or pdf"},
+        {{"--format", "jpg", "a.zel"}, "--format is png, pdf or svg"},
         {{"--out"}, "--out needs a value"},
         {{"--colour", "a.zel"}, "unknown option --colour"},
     };

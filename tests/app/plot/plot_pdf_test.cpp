@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "plot_support.h"
@@ -65,7 +66,12 @@ TEST(PlotPdf, ASummaryPdfIsOnePageOfThePicturesSize) {
     const QImage page = loadPicture(png + ".png");
     EXPECT_NEAR(page.width(), 480, 2);
     EXPECT_NEAR(page.height(), 240, 2);
-    EXPECT_GT(darkPixels(page, 21, 30, 23, 200), 100) << "y axis";
+    // The y axis: a dark line down the plot area, right of the tick numbers.
+    int axis = 0;
+    for (int x = 0; x < 120; ++x) {
+        axis = std::max(axis, darkPixels(page, x, 40, x + 2, 195));
+    }
+    EXPECT_GT(axis, 100) << "y axis";
 }
 
 }  // namespace

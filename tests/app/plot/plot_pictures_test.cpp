@@ -87,10 +87,37 @@ TEST(PlotPictures, ASummaryIsDrawnAgainstItsSweptColumnAtTheDefaultSize) {
     ASSERT_EQ(image.size(), QSize(800, 600));
     const QColor green(kSummaryPen.red, kSummaryPen.green, kSummaryPen.blue);
     EXPECT_GT(countColour(image, green), 300);
-    expectAxes(image, false, {green}, "summary");
-    // The resonance at 0.1 eV, the sixth of eleven cases, is the top of the curve: y = 22.
-    const int peakX = 22 + (800 - 44) / 2;
-    EXPECT_EQ(image.pixelColor(peakX, 22), green);
+    // Real axes: the y axis is the blackest column left of the plot, the x axis the blackest
+    // row below it, each black over most of the picture.
+    const auto blackIn = [&](int x0, int y0, int x1, int y1) {
+        return countColour(image.copy(x0, y0, x1 - x0 + 1, y1 - y0 + 1), Qt::black);
+    };
+    int axisX = 0;
+    for (int x = 1; x < 200; ++x) {
+        axisX = blackIn(x, 0, x, 599) > blackIn(axisX, 0, axisX, 599) ? x : axisX;
+    }
+    int axisY = 599;
+    for (int y = 598; y > 400; --y) {
+        axisY = blackIn(0, y, 799, y) > blackIn(0, axisY, 799, axisY) ? y : axisY;
+    }
+    EXPECT_GT(blackIn(axisX, 0, axisX, 599), 500);
+    EXPECT_GT(blackIn(0, axisY, 799, axisY), 700);
+    int top = 0;
+    while (top < axisY && image.pixelColor(axisX, top) != QColor(Qt::black)) {
+        ++top;
+    }
+    int right = 799;
+    while (right > axisX && image.pixelColor(right, axisY) != QColor(Qt::black)) {
+        --right;
+    }
+    // The energies 0.05 to 0.15 eV on an axis of 0.04 to 0.16 eV: the resonance at 0.1 eV, the
+    // sixth of eleven cases and the top of the curve, halfway across at the top of the axis.
+    const int peakX = axisX + (right - axisX) / 2;
+    bool peak = false;
+    for (int x = peakX - 1; x <= peakX + 1; ++x) {
+        peak = peak || image.pixelColor(x, top) == green;
+    }
+    EXPECT_TRUE(peak) << peakX << "," << top;
 }
 
 TEST(PlotPictures, PicturesGoBesideTheirFilesWithoutOut) {
