@@ -188,8 +188,9 @@ void RegisterProject(py::module_& m) {
             py::arg("path"))
         .def_static(
             "new",
-            [](const std::string& layout, int count, std::optional<std::tuple<double, double>> energy,
-               std::optional<Triple> bias, std::optional<double> dz, std::optional<double> dt) {
+            [](const std::string& layout, int count,
+               std::optional<std::tuple<double, double>> energy, std::optional<Triple> bias,
+               std::optional<double> dz, std::optional<double> dt) {
                 std::vector<std::string> args{"new", layout + ":" + std::to_string(count)};
                 if (energy) {
                     args.push_back("--energy");
@@ -288,18 +289,22 @@ void RegisterProject(py::module_& m) {
             [](PyProject& p, double dz) {
                 CheckFinite({dz}, "dz");
                 Edit(
-                    p, [&](EditDialogs& d) { d.resolutionEdit = [&](ResolutionValues& v) { v.dzAng = dz; }; },
+                    p,
+                    [&](EditDialogs& d) {
+                        d.resolutionEdit = [&](ResolutionValues& v) { v.dzAng = dz; };
+                    },
                     SetResolution);
             })
         .def_property(
             "dt",
-            [](const PyProject& p) {
-                return p.source.project.dt * units::kSecondsToFemtoseconds;
-            },
+            [](const PyProject& p) { return p.source.project.dt * units::kSecondsToFemtoseconds; },
             [](PyProject& p, double dt) {
                 CheckFinite({dt}, "dt");
                 Edit(
-                    p, [&](EditDialogs& d) { d.resolutionEdit = [&](ResolutionValues& v) { v.dtFs = dt; }; },
+                    p,
+                    [&](EditDialogs& d) {
+                        d.resolutionEdit = [&](ResolutionValues& v) { v.dtFs = dt; };
+                    },
                     SetResolution);
             })
         .def_property(
@@ -358,11 +363,11 @@ void RegisterProject(py::module_& m) {
                     },
                     SetTravelingPacket);
             })
-        .def_property_readonly("packet_kind",
-                               [](const PyProject& p) {
-                                   return std::string(p.source.project.e1Kind == 0 ? "travelling"
-                                                                                   : "localized");
-                               })
+        .def_property_readonly(
+            "packet_kind",
+            [](const PyProject& p) {
+                return std::string(p.source.project.e1Kind == 0 ? "travelling" : "localized");
+            })
         .def_property(
             "bias",
             [](const PyProject& p) {
@@ -382,13 +387,12 @@ void RegisterProject(py::module_& m) {
             })
         .def_property_readonly("electrons",
                                [](const PyProject& p) { return p.source.project.problem + 1; })
-        .def_property_readonly("interaction",
-                               [](const PyProject& p) {
-                                   const int i = p.source.project.interaction;
-                                   return std::string(i == 0   ? "phonon"
-                                                      : i == 1 ? "photon"
-                                                               : "none");
-                               })
+        .def_property_readonly(
+            "interaction",
+            [](const PyProject& p) {
+                const int i = p.source.project.interaction;
+                return std::string(i == 0 ? "phonon" : i == 1 ? "photon" : "none");
+            })
         .def_property_readonly("boson_energy",
                                [](const PyProject& p) {
                                    const Project& q = p.source.project;
@@ -411,9 +415,9 @@ void RegisterProject(py::module_& m) {
         .def(
             "set_phonon",
             [](PyProject& p, const Triple& energy, double temperature) {
-                CheckFinite({std::get<0>(energy), std::get<1>(energy), std::get<2>(energy),
-                             temperature},
-                            "set_phonon");
+                CheckFinite(
+                    {std::get<0>(energy), std::get<1>(energy), std::get<2>(energy), temperature},
+                    "set_phonon");
                 Edit(
                     p,
                     [&](EditDialogs& d) {
@@ -453,8 +457,8 @@ void RegisterProject(py::module_& m) {
              [](const PyProject& p) {
                  const Project& q = p.source.project;
                  std::vector<std::tuple<double, double, double, double, double>> rows;
-                 for (int r = 1; r <= q.regionCount && static_cast<std::size_t>(r) < q.regions.size();
-                      ++r) {
+                 for (int r = 1;
+                      r <= q.regionCount && static_cast<std::size_t>(r) < q.regions.size(); ++r) {
                      const Region& g = q.regions[static_cast<std::size_t>(r)];
                      rows.emplace_back(g.z, g.vStart, g.vStep, g.vStop, g.mass);
                  }

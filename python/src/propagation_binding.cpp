@@ -109,8 +109,9 @@ class Propagation {
     py::array_t<Complex> amplitudes(const Snapshot& snapshot) const {
         const auto n = static_cast<py::ssize_t>(points_);
         const py::ssize_t electrons = twoElectrons_ ? 2 : 1;
-        py::array_t<Complex> array = twoElectrons_ ? py::array_t<Complex>({electrons, py::ssize_t{3}, n})
-                                                   : py::array_t<Complex>({py::ssize_t{3}, n});
+        py::array_t<Complex> array = twoElectrons_
+                                         ? py::array_t<Complex>({electrons, py::ssize_t{3}, n})
+                                         : py::array_t<Complex>({py::ssize_t{3}, n});
         Complex* out = array.mutable_data();
         for (py::ssize_t e = 0; e < electrons; ++e) {
             const std::vector<Complex>& psi = e == 0 ? snapshot.psi1 : snapshot.psi2;
@@ -128,7 +129,8 @@ class Propagation {
     // Returns false when the reader has closed the propagation.
     bool push(int steps) {
         const RunState& run = session_->run;
-        Snapshot snapshot{steps * dtFs_, run.psi1, twoElectrons_ ? run.psi2 : std::vector<Complex>{}};
+        Snapshot snapshot{steps * dtFs_, run.psi1,
+                          twoElectrons_ ? run.psi2 : std::vector<Complex>{}};
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return ready_.size() < kAhead || closed_; });
         if (closed_) {

@@ -65,8 +65,8 @@ CliRun RunOptions(const std::vector<std::string>& graphArgs, const std::string& 
         args.insert(args.end(), {"--lanes", std::to_string(lanes)});
     }
     if (cases) {
-        args.insert(args.end(),
-                    {"--cases", std::to_string(cases->first) + "-" + std::to_string(cases->second)});
+        args.insert(args.end(), {"--cases", std::to_string(cases->first) + "-" +
+                                                std::to_string(cases->second)});
     }
     if (saveGraphs) {
         args.push_back("--save-graphs");
@@ -83,9 +83,8 @@ CliRun RunOptions(const std::vector<std::string>& graphArgs, const std::string& 
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
 
 py::tuple Run(const PyProject& project, const std::vector<std::string>& graphArgs,
-              const std::string& out, int jobs, int lanes,
-              std::optional<std::pair<int, int>> cases, bool saveGraphs,
-              const std::function<void(const std::string&)>& progressLine) {
+              const std::string& out, int jobs, int lanes, std::optional<std::pair<int, int>> cases,
+              bool saveGraphs, const std::function<void(const std::string&)>& progressLine) {
     CliRun options = RunOptions(graphArgs, out, jobs, lanes, cases, saveGraphs);
     options.project = project.saved ? project.source.path : std::string();
     const ProjectSource source = project.source;
@@ -101,8 +100,9 @@ py::tuple Run(const PyProject& project, const std::vector<std::string>& graphArg
     std::string error;
     std::thread runner([&] {
         try {
-            outcome = RunReadProject(options, source, report, err, [&] { return stop.load(); },
-                                     ProgressMode::Lines, error);
+            outcome = RunReadProject(
+                options, source, report, err, [&] { return stop.load(); }, ProgressMode::Lines,
+                error);
         } catch (const std::exception& e) {
             outcome = RunOutcome::Failed;
             error = e.what();

@@ -44,8 +44,8 @@ double BandTopEv(Session& s) {
 }
 
 void Visit(Session& s, const CombinationVisit& visit) {
-    if (EngineStatus status = ForEachPotentialCombination(s.project, s.run,
-                                                          IncidentSideOf(s.project), visit);
+    if (EngineStatus status =
+            ForEachPotentialCombination(s.project, s.run, IncidentSideOf(s.project), visit);
         !status) {
         throw CommandError(status.message);
     }
@@ -57,9 +57,10 @@ py::dict Transmission(const PyProject& project, const std::vector<double>& energ
     const double bandTop = BandTopEv(*s);
     for (double e : energiesEv) {
         if (!(e >= 0) || !(e < bandTop)) {
-            throw py::value_error("energies: at this spatial resolution waves travel only from 0 "
-                                  "to below " +
-                                  std::to_string(bandTop) + " eV");
+            throw py::value_error(
+                "energies: at this spatial resolution waves travel only from 0 "
+                "to below " +
+                std::to_string(bandTop) + " eV");
         }
     }
     std::vector<double> energy, volt, t, r;
@@ -85,8 +86,7 @@ py::dict Transmission(const PyProject& project, const std::vector<double>& energ
 }
 
 std::vector<std::tuple<double, int, double, double, double, double>> Levels(
-    const PyProject& project, double fromEv, double toEv, int points,
-    std::optional<double> bias) {
+    const PyProject& project, double fromEv, double toEv, int points, std::optional<double> bias) {
     std::unique_ptr<Session> s = StationarySession(project, bias);
     if (points < 2 || !(toEv > fromEv) || !(fromEv >= 0) || !(toEv < BandTopEv(*s))) {
         throw py::value_error(
@@ -130,10 +130,10 @@ std::vector<std::tuple<int, double, double, double, double, int, int, double>> P
             throw CommandError(status.message);
         }
         const SummaryRow row = SummaryRowOf(run);
-        rows.emplace_back(number, row.energyEv, row.biasV, row.bosonEnergyEv, row.pulseCenterFs,
-                          row.potentialIndex, row.strengthIndex,
-                          PacketTransmission(LatticeOfCase(p, run, side), run.energy, p.e1Width,
-                                             p.dz));
+        rows.emplace_back(
+            number, row.energyEv, row.biasV, row.bosonEnergyEv, row.pulseCenterFs,
+            row.potentialIndex, row.strengthIndex,
+            PacketTransmission(LatticeOfCase(p, run, side), run.energy, p.e1Width, p.dz));
     }
     return rows;
 }
@@ -143,7 +143,7 @@ std::vector<std::tuple<int, double, double, double, double, int, int, double>> P
 void RegisterStationary(py::module_& m) {
     m.def("transmission", &Transmission, py::arg("project"), py::arg("energies"),
           py::arg("bias") = py::none());
-    m.def("levels", &Levels, py::arg("project"), py::arg("from_"), py::arg("to"),
-          py::arg("points"), py::arg("bias") = py::none());
+    m.def("levels", &Levels, py::arg("project"), py::arg("from_"), py::arg("to"), py::arg("points"),
+          py::arg("bias") = py::none());
     m.def("packet_rows", &PacketRows, py::arg("project"));
 }

@@ -1,0 +1,108 @@
+"""project.run: zelmora-cli run's files, the arrays those files hold, and Ctrl-C."""
+
+import csv
+import os
+import signal
+
+import numpy as np
+import pytest
+
+import zelmora
+from conftest import folder_files, run_cli
+
+GRAPH_SETS = [
+    ([], []),
+    ([zelmora.charge(6288, 12288, 2000, tag="q"), zelmora.current(6288, 2000, tag="j")],
+     ["--charge", "6288:12288:2000:q", "--current", "6288:2000:j"]),
+    ([zelmora.spectrum(0.05, 0.13, 40, 4, 20, "transmitted", tag="f"),
+      zelmora.center(0, 12288, 2000, tag="c"), zelmora.density(6000, 6400)],
+     ["--spectrum", "0.05:0.13:40:4:20:transmitted:f", "--center", "0:12288:2000:c",
+      "--density", "6000:6400:total", "--save-graphs"]),
+]
+
+
+@pytest.mark.parametrize("graphs,cli_graphs", GRAPH_SETS)
+def test_out_holds_exactly_the_files_of_zelmora_cli_run(tmp_path, example, graphs, cli_graphs):
+    path = example("double-barrier")
+    project = zelmora.Project.open(path)
+    project.run(graphs, jobs=2, cases=(3, 6), out=str(tmp_path / "py"), progress=False)
+    run_cli("run", path, *cli_graphs, "--jobs", "2", "--cases", "3-6", "--quiet", "--out",
+            tmp_path / "cli")
+    py_files = folder_files(tmp_path / "py")
+    assert py_files and py_files == folder_files(tmp_path / "cli")
+
+
+def read_numbers(path, delimiter):
+    with open(path, newline="") as f:
+        rows = list(csv.reader(f, delimiter=delimiter))
+    return rows
+
+
+def test_the_arrays_hold_the_numbers_of_the_files(tmp_path, example):
+    project = zelmora.Project.open(example("double-barrier"))
+    graphs = [zelmora.charge(6288, 12288, 2000, tag="q"),
+              zelmora.spectrum(0.05, 0.13, 40, 4, 20, "transmitted", tag="f")]
+    result = project.run(graphs, cases=(1, 3), out=str(tmp_path), progress=False)
+    header, *rows = read_numbers(tmp_path / "q-summary-cases-1-3.csv", ",")
+    assert list(result.cases.dtype.names) == header[:-1] + ["q", "f"]
+    assert [int(r[0]) for r in rows] == list(result.cases["case"])
+    assert [float(r[-1]) for r in rows] == list(result.cases["q"])
+    for number in (1, 2, 3):
+        data = read_numbers(tmp_path / f"q{number}.zel", "\t")
+        assert list(result["q"][number]["time_fs"]) == pytest.approx(
+            [float(t) * 1e15 for t, _ in data], rel=1e-15)
+        assert list(result["q"][number]["value"]) == [float(v) for _, v in data]
+        spectrum = read_numbers(tmp_path / f"f{number}.zel", "\t")
+        assert list(result["f"][number]["spectrum"]) == [float(v) for _, v in spectrum]
+    # Without out= the same numbers come from a folder that is gone afterwards.
+    again = project.run(graphs, cases=(1, 3), progress=False)
+    assert np.array_equal(again.cases, result.cases)
+
+
+class StopAfterFirstCase:
+    """A progress bar that presses Ctrl-C when the first case is done."""
+
+    def __init__(self, total):
+        self.lines = 0
+
+    def line(self, text):
+        if " done (" in text and self.lines == 0:
+            self.lines += 1
+            os.kill(os.getpid(), signal.SIGINT)
+
+    def close(self):
+        pass
+
+
+def test_ctrl_c_stops_the_run_and_keeps_the_finished_cases(tmp_path, example, monkeypatch):
+    monkeypatch.setattr(zelmora, "_Progress", StopAfterFirstCase)
+    project = zelmora.Project.open(example("double-barrier"))
+    with pytest.raises(KeyboardInterrupt) as stopped:
+        project.run(jobs=1, lanes=1, out=str(tmp_path))
+    text = str(stopped.value)
+    assert text.startswith("stopped after ") and "still to run: cases " in text
+    finished = list(stopped.value.result.cases["case"])
+    assert 1 <= len(finished) < 31
+    files = folder_files(tmp_path)
+    title = project.title
+    assert {f"{title}{n}.zel" for n in finished} <= set(files)
+    assert not any(f"{title}{n}.zel" in files for n in range(1, 32) if n not in finished)
+    # The rest of the sweep completes the set, as with zelmora-cli.
+    rest = [n for n in range(1, 32) if n not in finished]
+    project.run(cases=(min(rest), max(rest)), out=str(tmp_path), progress=False)
+    assert f"{title}-summary.csv" in folder_files(tmp_path)
+
+
+@pytest.mark.parametrize("run_args,cli_args", [
+    ({"cases": (40, 50)}, ["--cases", "40-50"]),
+    ({"graphs": [zelmora.charge(0, 12288, 2000, tag="a"), zelmora.charge(0, 100, 2000, tag="a")]},
+     ["--charge", "0:12288:2000:a", "--charge", "0:100:2000:a"]),
+])
+def test_a_refused_run_raises_the_command_lines_one_line(tmp_path, example, run_args, cli_args):
+    path = example("double-barrier")
+    project = zelmora.Project.open(path)
+    with pytest.raises(zelmora.Error) as refused:
+        project.run(out=str(tmp_path / "py"), progress=False, **run_args)
+    status, _, err = run_cli("run", path, *cli_args, "--out", tmp_path / "cli", check=False)
+    assert status == 1
+    assert str(refused.value) == err.strip().removeprefix("zelmora-cli: ")
