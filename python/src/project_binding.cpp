@@ -251,11 +251,13 @@ void RegisterProject(py::module_& m) {
                  p.source.path = path;
                  p.saved = true;
              })
-        .def("info",
-             [](const PyProject& p) {
-                 auto s = OpenPySession(p);
-                 return ProjectReportLines(s->project, s->run);
-             })
+        .def(
+            "info",
+            [](const PyProject& p) {
+                auto s = OpenPySession(p);
+                return ProjectReportLines(s->project, s->run);
+            },
+            "The Project Information lines, as zelmora-cli info prints them.")
         .def("case_rows",
              [](const PyProject& p) {
                  auto s = OpenPySession(p);
@@ -428,7 +430,9 @@ void RegisterProject(py::module_& m) {
                     },
                     SetPhononInteraction);
             },
-            py::arg("energy"), py::arg("temperature"))
+            py::arg("energy"), py::arg("temperature"),
+            "Phonon scattering (the Phonon dialog): the phonon energy sweep (start, step, stop) "
+            "in eV and the temperature in K; the strengths are kept.")
         .def(
             "set_photon",
             [](PyProject& p, const Triple& energy, const Triple& pulseCenter, double pulseWidth,
@@ -452,7 +456,10 @@ void RegisterProject(py::module_& m) {
                     SetPhotonInteraction);
             },
             py::arg("energy"), py::arg("pulse_center"), py::arg("pulse_width"),
-            py::arg("cube_length"), py::arg("dielectric"))
+            py::arg("cube_length"), py::arg("dielectric"),
+            "Photon scattering (the Photon dialog): the photon energy sweep (eV), the pulse "
+            "centre sweep (fs), the pulse width (fs, 0 continuous), the cube length (Å) and the "
+            "dielectric constant.")
         .def("region_rows",
              [](const PyProject& p) {
                  const Project& q = p.source.project;

@@ -107,3 +107,25 @@ def test_failures_raise_the_command_lines_one_line(tmp_path, call, args):
         layout = f"{args[0]}:{args[1] if len(args) > 1 else 1}"
         _, _, err = run_cli("new", layout, tmp_path / "x.prj", check=False)
     assert str(failed.value) == err.strip().removeprefix("zelmora-cli: ")
+
+
+@pytest.mark.parametrize("call,kwargs", [
+    ("set_phonon", {"energy": (0.0, 0.001, 0.04), "temperature": 300.0}),
+    ("set_phonon", {"energy": (0.0362, 0.001, 0.04), "temperature": -1.0}),
+    ("set_photon", {"energy": (0.05, -0.01, 0.06), "pulse_center": (100, 1, 100),
+                    "pulse_width": 0, "cube_length": 10000, "dielectric": 10}),
+])
+def test_a_refused_interaction_raises_the_dialogs_message(tmp_path, example, call, kwargs):
+    project = zelmora.Project.open(example("phonon"))
+    with pytest.raises(ValueError, match="^Please set interaction again$"):
+        getattr(project, call)(**kwargs)
+    project.save(tmp_path / "phonon.prj")
+    assert (tmp_path / "phonon.prj").read_bytes() == example("phonon").read_bytes()
+
+
+def test_an_accepted_interaction_reads_back(example):
+    project = zelmora.Project.open(example("double-barrier"))
+    project.set_phonon(energy=(0.03, 0.01, 0.05), temperature=77.0)
+    assert project.interaction == "phonon"
+    assert project.temperature == 77.0
+    assert project.boson_energy[0] == pytest.approx(0.03) and project.boson_energy[2] == pytest.approx(0.05)

@@ -203,6 +203,11 @@ class _Progress:
             self._bar.close()
 
 
+def _setting(name: str, doc: str) -> property:
+    core = getattr(_core.ProjectCore, name)
+    return property(core.fget, core.fset, None, doc)
+
+
 class Project(_core.ProjectCore):
     """A Zelmora project: its settings, runs, propagation and stationary curves.
 
@@ -211,6 +216,31 @@ class Project(_core.ProjectCore):
     (start, step, stop) V, packet_center and packet_width (Å), direction ("right", "left"),
     regions (a list of Region); interaction settings through set_phonon() and set_photon().
     """
+
+    title = _setting("title", "The title: the file's name without its extension.")
+    note = _setting("note", "The project's note.")
+    path = _setting("path", "The file the project was opened from or saved to, or None.")
+    dz = _setting("dz", "Spatial resolution, Å (the Resolution dialog).")
+    dt = _setting("dt", "Temporal resolution, fs (the Resolution dialog).")
+    energy = _setting("energy", "Electron 1's energy sweep (start, step, stop), eV (the Traveling "
+                      "Wavepacket dialog; the refresh after it sets the step 0.001 eV).")
+    bias = _setting("bias", "The applied voltage sweep (start, step, stop), V (the Applied "
+                    "Voltage dialog).")
+    packet_center = _setting("packet_center", "Centre of the travelling packet, Å.")
+    packet_width = _setting("packet_width", "Width of the travelling packet, Å.")
+    direction = _setting("direction", "Where the travelling packet moves: \"right\" or "
+                         "\"left\".")
+    packet_kind = _setting("packet_kind", "Electron 1's packet: \"travelling\" or "
+                           "\"localized\".")
+    electrons = _setting("electrons", "1 or 2: the one- or two-electron problem.")
+    interaction = _setting("interaction", "\"phonon\", \"photon\" or \"none\" (set_phonon, "
+                           "set_photon).")
+    boson_energy = _setting("boson_energy", "The phonon or photon energy sweep, eV.")
+    temperature = _setting("temperature", "The phonon temperature, K.")
+    pulse_width = _setting("pulse_width", "The photon pulse width, fs (0: continuous).")
+    pulse_center = _setting("pulse_center", "The photon pulse centre sweep, fs.")
+    cube_length = _setting("cube_length", "The photon cube length, Å.")
+    dielectric = _setting("dielectric", "The dielectric constant.")
 
     @classmethod
     def open(cls, path: str) -> "Project":
