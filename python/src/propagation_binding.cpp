@@ -100,7 +100,10 @@ class Propagation {
             ready_.pop_front();
         }
         changed_.notify_all();
-        return py::make_tuple(snapshot.timeFs, amplitudes(snapshot));
+        py::tuple state = py::make_tuple(snapshot.timeFs, amplitudes(snapshot));
+        std::lock_guard lock(mutex_);
+        spare_.push_back(std::move(snapshot));  // its storage serves a later state
+        return state;
     }
 
   private:
@@ -169,6 +172,7 @@ class Propagation {
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Snapshot> ready_;
+    std::vector<Snapshot> spare_;  // states Python has taken, kept for their storage
     bool closed_ = false;
     bool finished_ = false;
     std::string failure_;

@@ -102,7 +102,11 @@ def _read_summary(path: str) -> np.ndarray:
 
 
 def _read_columns(path: str) -> np.ndarray:
-    return np.atleast_2d(np.loadtxt(path, delimiter="\t", ndmin=2))
+    # A series data file: rows of tab-separated numbers, as many in each row as in the first.
+    with open(path, encoding="ascii") as f:
+        text = f.read()
+    columns = len(text.split("\n", 1)[0].split())
+    return np.fromstring(text, sep=" ").reshape(-1, columns)
 
 
 class RunResult:
