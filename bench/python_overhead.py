@@ -35,9 +35,9 @@ def main():
     every = int(sys.argv[4]) if len(sys.argv) > 4 else 10
     work = tempfile.mkdtemp(prefix="zelmora-bench-")
     # Two square barriers with phonon scattering in the well (the layout's defaults) on the
-    # default grid (dz 4 Å, 5138 points, dt 5 fs), 24 energies from 0.020 eV.
+    # default grid (dz 4 Å, 5138 points, dt 5 fs), 60 energies from 0.020 eV.
     path = os.path.join(work, "sweep.prj")
-    subprocess.run([cli, "new", "square-barrier:2", path, "--energy", "0.02:0.043"], check=True,
+    subprocess.run([cli, "new", "square-barrier:2", path, "--energy", "0.02:0.079"], check=True,
                    stdout=subprocess.DEVNULL)
     project = zelmora.Project.open(path)
     cases = len(project.cases())

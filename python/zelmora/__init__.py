@@ -320,8 +320,10 @@ class Project(_core.ProjectCore):
                 name = "density-end.zel" if count == 1 else f"density-end-{count}.zel"
                 density_tags[g.tag or f"density{count}"] = name
         folder = out if out is not None else tempfile.mkdtemp(prefix="zelmora-run-")
-        total = len(self.case_rows()) if cases is None else max(0, cases[1] - cases[0] + 1)
-        bar = _Progress(total) if progress else None
+        bar = None
+        if progress:
+            bar = _Progress(len(self.case_rows()) if cases is None
+                            else max(0, cases[1] - cases[0] + 1))
         try:
             try:
                 _, report, _ = _core.run(self, args, folder, jobs or 0, lanes, cases,
