@@ -386,9 +386,12 @@ std::optional<CliCommand> ParseCliArguments(const std::vector<std::string>& args
     } else if (verb == "transmission") {
         command.kind = CliCommand::Kind::Transmission;
         ok = ParseTransmission(args, command.transmission, error);
+    } else if (verb == "iv") {
+        command.kind = CliCommand::Kind::CurrentVoltage;
+        ok = ParseCurrentVoltage(args, command.currentVoltage, error);
     } else {
         error = "unknown command '" + verb +
-                "' (run, new, import, info, transmission; --help for usage)";
+                "' (run, new, import, info, transmission, iv; --help for usage)";
     }
     if (!ok) {
         result.reset();
@@ -421,5 +424,12 @@ std::string CliUsage() {
       stationary T(E) and R(E) of the project's lattice (eV), one curve per bias and
       region-potential combination; --levels: the quasi-bound levels; --packet: the
       packet-averaged transmission of every case
+  zelmora-cli iv PROJECT.prj [--bias FROM:TO:POINTS] [--temperature K] [--fermi EV | --doping CM-3]
+                             [--out FILE.csv]
+      current density J(V) (A/cm²) of the project's lattice, one curve per region-potential
+      combination (PROJECT-iv.csv), with its peaks and valleys (PROJECT-iv-peaks.csv); bias by
+      default the project's sweep, or 0 to 0.5 V in 101 points; temperature by default the
+      project's; the Fermi level EV above the lead's band edge, or from the donor density
+      (default 1e18 cm-3)
 )";
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/iv_args.h"
 #include "batch/transmission_args.h"
 
 // One graph asked for on the command line, in the dialogs' units (Å, fs, eV).
@@ -55,12 +56,21 @@ struct CliInfo {
 };
 
 struct CliCommand {
-    enum class Kind { Help, Run, New, Import, Info, Transmission } kind = Kind::Help;
+    enum class Kind {
+        Help,
+        Run,
+        New,
+        Import,
+        Info,
+        Transmission,
+        CurrentVoltage
+    } kind = Kind::Help;
     CliRun run;
     CliNew create;
     CliImport import;
     CliInfo info;
     CliTransmission transmission;
+    CliCurrentVoltage currentVoltage;
 };
 
 // Parses the arguments after the program name. On a malformed command line returns nothing and

@@ -3,6 +3,7 @@
 #include "batch/cli_args.h"
 #include "batch/import_command.h"
 #include "batch/info_command.h"
+#include "batch/iv_command.h"
 #include "batch/new_command.h"
 #include "batch/run_command.h"
 #include "batch/stop_signals.h"
@@ -36,6 +37,8 @@ int CliMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return InfoCommand(command->info, out, err);
         case CliCommand::Kind::Transmission:
             return TransmissionCommand(command->transmission, out, err);
+        case CliCommand::Kind::CurrentVoltage:
+            return CurrentVoltageCommand(command->currentVoltage, out, err);
     }
     return 1;
 }

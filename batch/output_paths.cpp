@@ -41,3 +41,17 @@ bool CheckOutputsApart(const std::vector<CommandFile>& inputs,
     }
     return true;
 }
+
+bool MakeFolderOf(const std::string& path, std::string& error) {
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code ec;
+    if (folder.empty() || fs::is_directory(folder, ec)) {
+        return true;
+    }
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder, ec)) {
+        error = folder.string() + ": cannot make this folder";
+        return false;
+    }
+    return true;
+}

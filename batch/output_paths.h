@@ -21,3 +21,7 @@ bool SameFile(const std::string& a, const std::string& b);
 // `error`, when an output is an input or an output named before it.
 bool CheckOutputsApart(const std::vector<CommandFile>& inputs,
                        const std::vector<CommandFile>& outputs, std::string& error);
+
+// Makes the folder a file is to be written in, with the folders above it, when it does not exist
+// yet; false with "DIR: cannot make this folder" in `error` when that fails.
+bool MakeFolderOf(const std::string& path, std::string& error);

@@ -6,6 +6,7 @@
 #include "batch/levels_table.h"
 #include "batch/output_paths.h"
 #include "batch/session.h"
+#include "batch/stationary_note.h"
 #include "batch/summary.h"
 #include "engine/case_table.h"
 #include "engine/grid.h"
@@ -76,30 +77,6 @@ bool chooseRange(const CliTransmission& o, const Project& p, double bandTopEv, C
     return true;
 }
 
-// Whether some inner region's strength sweep reaches a value other than 0.
-bool anyStrength(const Project& p) {
-    for (int r = 2; r < p.regionCount; ++r) {
-        if (p.strengths[r].start != 0 || p.strengths[r].stop != 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void noteLeftOut(const Project& p, std::ostream& err) {
-    std::vector<std::string> left;
-    if ((p.interaction == 0 || p.interaction == 1) && anyStrength(p)) {
-        left.emplace_back(p.interaction == 0 ? "the phonons" : "the photons");
-    }
-    if (p.problem == 1) {
-        left.emplace_back("the second electron");
-    }
-    if (!left.empty()) {
-        err << "zelmora-cli: note: the stationary problem is computed without " << left[0]
-            << (left.size() > 1 ? " and " + left[1] : "") << "\n";
-    }
-}
-
 // The refusal of a value that came out as no number (or without bound): such a file would be of
 // no use, so none is written.
 std::string notANumber(const std::string& what, double volt, int combination) {
@@ -115,6 +92,9 @@ bool finite(std::initializer_list<double> values) {
 
 bool write(const std::string& path, const std::string& text, std::ostream& out,
            std::string& error) {
+    if (!MakeFolderOf(path, error)) {
+        return false;
+    }
     if (!writeTextFileAtomically(path, text)) {
         error = path + ": cannot write this file";
         return false;
@@ -160,7 +140,7 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
         !status) {
         return fail(err, status.message);
     }
-    noteLeftOut(p, err);
+    NoteLeftOutOfStationary(p, err);
 
     const IncidentSide side = IncidentSideOf(p);
     const double bandTopEv = BandTopPacketEnergy(LatticeOfCase(p, run, side)) * units::kJoulesToEv;

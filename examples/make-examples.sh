@@ -70,6 +70,68 @@ region		z				Interaction
 Linear Potential:	No
 PRJ
 
+# A GaAs/AlGaAs resonant-tunnelling diode, written by hand: two Al(x)Ga(1-x)As barriers of
+# 0.3 eV and 50 Å (0.092 me) around a 50 Å GaAs well (0.067 me), with 100 Å GaAs spacers, at
+# 2.5 Å so that every edge is a grid point. Its lowest level lies near 0.082 eV at zero bias;
+# `zelmora-cli iv` shows the peak near 0.16 V and the valley just beyond it.
+sed 's/$/\r/' > gaas-diode.prj <<'PRJ'
+Project Title:		gaas-diode
+Project Note:		GaAs/AlGaAs resonant-tunnelling diode
+
+space			2.5						Spatial Resolution (Ang)
+time			5						Temporal Resolution (fs)
+volt			0		1		0		External potential (eV)
+region		7						Distinct regions
+
+Problem: One Electron
+
+
+Electron 1:		Travelling Right
+
+z0		2000						Wavepacket Center (Ang)
+s0		300						Wavepacket Width (Ang)
+E0		0.1		1		0.1		Wavepacket Energy (eV)
+
+Default Values: (used in Setting New Quantum Structures)
+
+Barrier Width (Ang):		50
+Well Width (Ang):			50
+Well Depth (eV):			0.3
+Interaction Strength:		0
+Barrier Mass (me):		0.092
+Well Mass (me):			0.067
+Boundary (Ang):			4000
+Transport (Ang):			100
+
+region		z				V(eV)			m
+#		Ang		Start		Step		End		me
+
+1		4000		0		0		0		0.067		
+2		4100		0		1		0		0.067		
+3		4150		0.3		1		0.3		0.092		
+4		4200		0		1		0		0.067		
+5		4250		0.3		1		0.3		0.092		
+6		4350		0		1		0		0.067		
+7		8350		0		0		0		0.067		
+
+
+Temporal:	Continuous
+
+
+region		z				Interaction
+#		Ang		Start		Step		Stop
+
+1		4000		0		0		0		
+2		4100		0		1		0		
+3		4150		0		1		0		
+4		4200		0		1		0		
+5		4250		0		1		0		
+6		4350		0		1		0		
+7		8350		0		0		0		
+
+Linear Potential:	No
+PRJ
+
 # One square barrier (0.025 eV, 150 Å), one packet of 0.05 eV: the first project of the desktop.
 "$cli" new square-barrier:1 single-barrier.prj --energy 0.05:0.05
 

@@ -19,5 +19,5 @@ TEST(Examples, EveryProjectOpens) {
         EXPECT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_NE(outcome.out.find("QUANTUM STRUCTURE"), std::string::npos) << entry.path();
     }
-    EXPECT_EQ(projects, 8);
+    EXPECT_EQ(projects, 9);
 }
