@@ -34,3 +34,4 @@ void RegisterProject(py::module_& m);
 void RegisterRun(py::module_& m);
 void RegisterPropagation(py::module_& m);
 void RegisterStationary(py::module_& m);
+void RegisterCurrentVoltage(py::module_& m);

@@ -8,6 +8,7 @@
 #include "batch/cli_args.h"
 #include "batch/import_command.h"
 #include "batch/info_command.h"
+#include "batch/iv_command.h"
 #include "batch/new_command.h"
 #include "batch/transmission_command.h"
 #include "bindings.h"
@@ -61,6 +62,9 @@ std::string CallCli(const std::vector<std::string>& args) {
             break;
         case CliCommand::Kind::Transmission:
             status = TransmissionCommand(command->transmission, out, err);
+            break;
+        case CliCommand::Kind::CurrentVoltage:
+            status = CurrentVoltageCommand(command->currentVoltage, out, err);
             break;
         default:
             throw CommandError("not a command to call here: " + args.front());

@@ -19,4 +19,5 @@ PYBIND11_MODULE(_core, m) {
     RegisterRun(m);
     RegisterPropagation(m);
     RegisterStationary(m);
+    RegisterCurrentVoltage(m);
 }

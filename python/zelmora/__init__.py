@@ -374,5 +374,21 @@ class Project(_core.ProjectCore):
         dtype = _CASE_DTYPE.descr + [("packet_transmission", np.float64)]
         return np.array(_core.packet_rows(self), dtype=dtype)
 
+    def iv(self, bias: Optional[tuple[float, float, int]] = None,
+           temperature: Optional[float] = None, fermi: Optional[float] = None,
+           doping: Optional[float] = None) -> dict:
+        """The current density J(V) of the project's lattice (Tsu–Esaki), as zelmora-cli iv
+        computes it: bias=(from, to, points) V (default: the project's bias sweep, or 0 to
+        0.5 V), temperature in K, the Fermi level `fermi` in eV above the emitter's band edge or
+        the leads' `doping` in cm^-3. A dict of arrays bias_V, potential_index,
+        current_density_A_per_cm2 (one entry per bias per region-potential combination) and
+        `peaks`, a structured array of each curve's peaks and valleys."""
+        found = _core.iv(self, bias, temperature, fermi, doping)
+        found["peaks"] = np.array(found["peaks"], dtype=[
+            ("potential_index", np.int64), ("peak_V", np.float64),
+            ("peak_A_per_cm2", np.float64), ("valley_V", np.float64),
+            ("valley_A_per_cm2", np.float64), ("peak_to_valley", np.float64)])
+        return found
+
     def __repr__(self) -> str:
         return f"<zelmora.Project {self.title!r}, {len(self.regions)} regions>"
