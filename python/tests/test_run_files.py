@@ -43,6 +43,10 @@ def test_the_arrays_hold_the_numbers_of_the_files(tmp_path, example):
     graphs = [zelmora.charge(6288, 12288, 2000, tag="q"),
               zelmora.spectrum(0.05, 0.13, 40, 4, 20, "transmitted", tag="f")]
     result = project.run(graphs, cases=(1, 3), out=str(tmp_path), progress=False)
+    # Cases without case 1 have no header file beside them: the graph still says what they are.
+    later = project.run(graphs, cases=(4, 5), out=str(tmp_path / "later"), progress=False)
+    assert set(later["f"]) == {4, 5} and "energy_eV" in later["f"][4]
+    assert later["f"][4]["energy_eV"][0] == pytest.approx(0.05)
     header, *rows = read_numbers(tmp_path / "q-summary-cases-1-3.csv", ",")
     assert list(result.cases.dtype.names) == header[:-1] + ["q", "f"]
     assert [int(r[0]) for r in rows] == list(result.cases["case"])
@@ -54,6 +58,14 @@ def test_the_arrays_hold_the_numbers_of_the_files(tmp_path, example):
         assert list(result["q"][number]["value"]) == [float(v) for _, v in data]
         spectrum = read_numbers(tmp_path / f"f{number}.zel", "\t")
         assert list(result["f"][number]["spectrum"]) == [float(v) for _, v in spectrum]
+    # A density graph: the end of the highest case, from the graph file (z in m, V in J).
+    with_density = project.run([zelmora.density(6000, 6400, tag="d")], cases=(1, 2),
+                               out=str(tmp_path / "d"), progress=False)
+    header, *lines = read_numbers(tmp_path / "d" / "density-end.zel", "\t")
+    assert list(with_density["d"]["z"]) == pytest.approx([float(z) * 1e10 for z, _, _ in lines])
+    assert list(with_density["d"]["density"]) == [float(w) for _, w, _ in lines]
+    assert max(with_density["d"]["V"]) == pytest.approx(0.3)
+    assert 5990 < with_density["d"]["z"][0] < with_density["d"]["z"][-1] < 6410
     # Without out= the same numbers come from a folder that is gone afterwards.
     again = project.run(graphs, cases=(1, 3), progress=False)
     assert np.array_equal(again.cases, result.cases)

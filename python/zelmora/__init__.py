@@ -90,6 +90,8 @@ def density(from_: float, to: float, component: str = "total",
     return Graph("density", f"{_real(from_)}:{_real(to)}:{component}", tag)
 
 
+_JOULES_PER_EV = 1.60217733e-19
+
 _CASE_DTYPE = np.dtype([
     ("case", np.int64), ("energy_eV", np.float64), ("bias_V", np.float64),
     ("boson_energy_eV", np.float64), ("pulse_center_fs", np.float64),
@@ -114,21 +116,23 @@ class RunResult:
     its sweep values and `value`, the number each graph's case ended with, in columns named
     after the graphs' tags when there are several), and result[tag], a dict of case number ->
     arrays: ("time_fs", "value") for time graphs, ("energy_eV", "spectrum") for spectra,
-    ("z", "density") for density graphs (end of the run's highest case)."""
+    ("z" in Å, "density", "V" in eV) for density graphs (end of the run's highest case)."""
 
-    def __init__(self, folder: str, tags: list[str], density_tags: dict[str, str],
+    def __init__(self, folder: str, kinds: dict[str, str], density_tags: dict[str, str],
                  report: str) -> None:
         self.report = report
-        self.tags = tags
+        self.tags = list(kinds)
         self._series: dict[str, dict] = {}
-        self.cases = self._read_cases(folder, tags)
-        for tag in tags:
-            self._series[tag] = self._read_series(folder, tag)
+        self.cases = self._read_cases(folder, self.tags)
+        for tag, kind in kinds.items():
+            self._series[tag] = self._read_series(folder, tag, kind == "spectrum")
         for tag, name in density_tags.items():
             path = os.path.join(folder, name)
             if os.path.exists(path):
+                # The graph file holds z in m and V in J.
                 data = np.loadtxt(path, delimiter="\t", skiprows=1, ndmin=2)
-                self._series[tag] = {"z": data[:, 0], "density": data[:, 1]}
+                self._series[tag] = {"z": data[:, 0] * 1e10, "density": data[:, 1],
+                                     "V": data[:, 2] / _JOULES_PER_EV}
 
     @staticmethod
     def _summary_path(folder: str, tag: str) -> Optional[str]:
@@ -159,12 +163,7 @@ class RunResult:
             out[tag] = table["value"]
         return out
 
-    def _read_series(self, folder: str, tag: str) -> dict:
-        header = os.path.join(folder, f"{tag}.zel")
-        spectral = False
-        if os.path.exists(header):
-            with open(header, encoding="ascii", errors="replace") as f:
-                spectral = f.read(8).startswith("E")
+    def _read_series(self, folder: str, tag: str, spectral: bool) -> dict:
         series = {}
         for number in (int(n) for n in np.atleast_1d(self.cases["case"])):
             path = os.path.join(folder, f"{tag}{number}.zel")
@@ -309,9 +308,9 @@ class Project(_core.ProjectCore):
         if save_graphs is None:
             save_graphs = any(g.kind == "density" for g in graphs)
         args = [a for g in graphs for a in g.argument()]
-        tags = [g.tag for g in graphs if g.kind != "density" and g.tag]
+        kinds = {g.tag: g.kind for g in graphs if g.kind != "density" and g.tag}
         if not graphs:
-            tags = [self.title]
+            kinds = {self.title: "charge"}
         density_tags = {}
         count = 0
         for g in graphs:
@@ -330,9 +329,9 @@ class Project(_core.ProjectCore):
                                          bool(save_graphs), bar.line if bar else None)
             except KeyboardInterrupt as stop:
                 if os.path.isdir(folder):
-                    stop.result = RunResult(folder, tags, density_tags, "")
+                    stop.result = RunResult(folder, kinds, density_tags, "")
                 raise
-            return RunResult(folder, tags, density_tags, report)
+            return RunResult(folder, kinds, density_tags, report)
         finally:
             if bar is not None:
                 bar.close()
