@@ -3,6 +3,7 @@
 import csv
 import os
 import signal
+import sys
 
 import numpy as np
 import pytest
@@ -118,3 +119,18 @@ def test_a_refused_run_raises_the_command_lines_one_line(tmp_path, example, run_
     status, _, err = run_cli("run", path, *cli_args, "--out", tmp_path / "cli", check=False)
     assert status == 1
     assert str(refused.value) == err.strip().removeprefix("zelmora-cli: ")
+
+
+def test_progress_without_tqdm_is_one_line_per_case(example, monkeypatch, capfd):
+    monkeypatch.setitem(sys.modules, "tqdm", None)
+    monkeypatch.setitem(sys.modules, "tqdm.auto", None)
+    zelmora.Project.open(example("double-barrier")).run(cases=(2, 4))
+    lines = capfd.readouterr().err.splitlines()
+    assert sorted(int(line.split()[1]) for line in lines) == [2, 3, 4]
+    assert all(" done (" in line and " of 3): " in line for line in lines)
+
+
+def test_progress_with_tqdm_counts_every_case(example, capfd):
+    pytest.importorskip("tqdm")
+    zelmora.Project.open(example("double-barrier")).run(cases=(2, 4))
+    assert "3/3" in capfd.readouterr().err
