@@ -55,8 +55,13 @@ def main():
         cli_times.append(a if first is cli_run else b)
         py_times.append(b if first is cli_run else a)
     cli_s, py_s = statistics.median(cli_times), statistics.median(py_times)
+    # Of project.run's time, reading the files back into arrays.
+    read_s = statistics.median(
+        timed(lambda: zelmora.RunResult(os.path.join(work, f"py{rep}"), {project.title: "charge"},
+                                        {}, "")) for rep in range(reps))
     print(f"run, {cases} cases, {jobs} jobs: zelmora-cli {cli_s:.3f} s, project.run {py_s:.3f} s, "
-          f"overhead {100 * (py_s / cli_s - 1):+.1f} % (medians of {reps})")
+          f"overhead {100 * (py_s / cli_s - 1):+.1f} %, of which reading the files back "
+          f"{read_s:.3f} s (medians of {reps})")
 
     case = cases // 2
     step_ms, propagate_ms = [], []

@@ -48,7 +48,7 @@ struct Snapshot {
 // there, so that the propagation overlaps with what Python does with the states it has.
 class Propagation {
   public:
-    static constexpr std::size_t kAhead = 2;
+    static constexpr std::size_t kAhead = 8;
 
     Propagation(const PyProject& project, int caseNumber, int every)
         : session_(OpenPySession(project)), every_(every) {
