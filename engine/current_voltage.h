@@ -1,10 +1,9 @@
 #pragma once
 
 // The current–voltage characteristic of the project's lattice (Tsu–Esaki): for a bias V,
-//   J(V) = e mB kB T / (2π² ħ³) ∫ T(E, V) ln[(1 + exp((EF − E)/kB T)) / (1 + exp((EF − eV − E)/kB
-//   T))] dE,
-// with E the stationary energy of the incident wave above the emitter lead's band edge (the
-// lattice's own dispersion), T(E, V) the stationary transmission of the case's potential at
+//   J(V) = e mB kT / (2π² ħ³) ∫ T(E, V) ln[(1 + e^((EF − E)/kT)) / (1 + e^((EF − eV − E)/kT))] dE
+// (kT = kB T), with E the stationary energy of the incident wave above the emitter lead's band edge
+// (the lattice's own dispersion), T(E, V) the stationary transmission of the case's potential at
 // bias V (the bias drop and region potentials of a run), mB the lead mass, EF the Fermi level
 // above the emitter's band edge. The emitter is the lead the packet comes from; both leads hold
 // the same doping, and the collector's Fermi level lies eV below the emitter's when the bias

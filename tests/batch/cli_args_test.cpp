@@ -69,7 +69,8 @@ TEST(CliArguments, MalformedCommandLinesSayWhatIsWrong) {
         std::vector<std::string> args;
         const char* message;
     } cases[] = {
-        {{"fly"}, "unknown command 'fly' (run, new, import, info, transmission; --help for usage)"},
+        {{"fly"},
+         "unknown command 'fly' (run, new, import, info, transmission, iv; --help for usage)"},
         {{"run"}, "run needs a project file"},
         {{"run", "p.prj", "--charge", "1:2"}, "--charge takes FROM:TO:SPAN[:TAG]"},
         {{"run", "p.prj", "--charge", "1:x:3"}, "--charge: 'x' is not a number"},

@@ -110,6 +110,21 @@ TEST(IvCommand, PhononsAreLeftOutWithANote) {
     EXPECT_EQ(o.err, "zelmora-cli: note: the stationary problem is computed without the phonons\n");
 }
 
+TEST(IvCommand, ARangeCutByTheBandTopIsNoted) {
+    TempDir dir;
+    const std::string project = dir.file("d.prj");
+    saveProject(diode(), project);
+    // At 4 Å the band of the 0.067 me leads ends near 14 eV: a Fermi level beyond it.
+    const CliOutcome cut = runCli({"iv", project, "--bias", "0:0.1:2", "--fermi", "20"});
+    ASSERT_EQ(cut.status, 0) << cut.err;
+    EXPECT_EQ(cut.err.rfind("zelmora-cli: note: the integral ends at the band top, ", 0), 0u)
+        << cut.err;
+    EXPECT_NE(cut.err.find(" eV above the emitter's band edge"), std::string::npos) << cut.err;
+    const CliOutcome inside = runCli({"iv", project, "--bias", "0:0.1:2", "--fermi", "0.05"});
+    ASSERT_EQ(inside.status, 0) << inside.err;
+    EXPECT_EQ(inside.err, "");
+}
+
 TEST(IvCommand, AMissingFolderOfTheOutputIsMade) {
     TempDir dir;
     const std::string project = dir.file("d.prj");

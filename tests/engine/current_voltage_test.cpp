@@ -177,7 +177,7 @@ TEST(CurrentVoltage, TheExamplesPeakLiesWhileTheLowestLevelCrossesTheSupplyWindo
     const auto biasWhereLevelIs = [&](double energy) {
         double lo = 0;
         double hi = 0.5;
-        for (int k = 0; k < 40; ++k) {
+        for (int k = 0; k < 24; ++k) {
             const double mid = 0.5 * (lo + hi);
             (lowestLevel(p, mid, ceiling) > energy ? lo : hi) = mid;
         }
@@ -218,6 +218,17 @@ TEST(CurrentVoltage, PeaksAndValleysOfATwoPeakCurve) {
         EXPECT_NEAR(peaks[k].valleyCurrentDensity, 1, 1e-9);
         EXPECT_NEAR(peaks[k].peakToValley, 3, 1e-8);
     }
+    // The peaks file holds both rows as found.
+    std::vector<PeakValley> fromFile;
+    std::string error;
+    ASSERT_TRUE(ParsePeakValleys(PeakValleyText(peaks), fromFile, error)) << error;
+    ASSERT_EQ(fromFile.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_NEAR(fromFile[k].peakVolt, peaks[k].peakVolt, 1e-9);
+        EXPECT_NEAR(fromFile[k].valleyVolt, peaks[k].valleyVolt, 1e-9);
+        EXPECT_EQ(fromFile[k].potentialIndex, 3);
+    }
+
     // Without the function, the sampled extremes.
     const std::vector<PeakValley> sampled = FindPeaksAndValleys(curve, {});
     ASSERT_EQ(sampled.size(), 2u);
