@@ -4,8 +4,9 @@
    the runs alternating, medians of REPS (Python's time includes reading every file back into
    arrays; the program's includes its start).
 2. project.propagate(every=EVERY) per step against the C++ step of the same case: the wall time of
-   iterating over every state (doing nothing with them) over the case's steps, against the
-   ms/step zelmora-cli reports for that case run alone (--jobs 1 --lanes 1).
+   iterating over every state (doing nothing with them) over the case's steps, against the same
+   stepping handing over no state but the first and the last; beside them the ms/step
+   zelmora-cli reports for that case run alone (--jobs 1 --lanes 1, with its charge graph).
 
     PYTHONPATH=build-bench/python /usr/bin/python3 bench/python_overhead.py \\
         build-bench/batch/zelmora-cli [REPS [JOBS [EVERY]]]
@@ -64,21 +65,28 @@ def main():
           f"{read_s:.3f} s (medians of {reps})")
 
     case = cases // 2
-    step_ms, propagate_ms = [], []
+
+    def per_step_ms(every_steps):
+        start = time.perf_counter()
+        last = 0.0
+        for last, _ in project.propagate(case=case, every=every_steps):
+            pass
+        return 1000 * (time.perf_counter() - start) / round(last / project.dt)
+
+    # The C++ step alone: the same propagation handing over only its first and last state. The
+    # two alternate, so that the load of a shared host weighs on both alike.
+    alone_ms, propagate_ms, cli_ms = [], [], []
     for rep in range(reps):
+        alone_ms.append(per_step_ms(10**9))
+        propagate_ms.append(per_step_ms(every))
         done = subprocess.run([cli, "run", path, "--cases", f"{case}-{case}", "--jobs", "1",
                                "--lanes", "1", "--out", os.path.join(work, f"one{rep}")],
                               check=True, capture_output=True, text=True)
-        step_ms.append(float(re.search(r"([0-9.]+) ms/step", done.stderr).group(1)))
-        start = time.perf_counter()
-        last = 0.0
-        for last, _ in project.propagate(case=case, every=every):
-            pass
-        steps = round(last / project.dt)
-        propagate_ms.append(1000 * (time.perf_counter() - start) / steps)
-    c, p = statistics.median(step_ms), statistics.median(propagate_ms)
-    print(f"propagate, case {case}, every={every}: C++ step {c:.4f} ms, propagate "
-          f"{p:.4f} ms per step, {100 * (p / c - 1):+.1f} % (medians of {reps})")
+        cli_ms.append(float(re.search(r"([0-9.]+) ms/step", done.stderr).group(1)))
+    c, p = statistics.median(alone_ms), statistics.median(propagate_ms)
+    print(f"propagate, case {case}, every={every}: C++ step {c:.4f} ms, propagate {p:.4f} ms "
+          f"per step, {100 * (p / c - 1):+.1f} %; zelmora-cli's step with its graph "
+          f"{statistics.median(cli_ms):.4f} ms (medians of {reps})")
     subprocess.run(["rm", "-rf", work], check=True)
 
 
