@@ -24,6 +24,6 @@ def test_a_thousand_opens_leak_nothing(example):
     del project
     gc.collect()
     assert len(gc.get_objects()) <= objects + 10
-    # Each open builds a grid of 3072 points and its arrays: one kept per open would be tens of
-    # megabytes.
-    assert resident_bytes() - before < 4 * 1024 * 1024
+    # A project's settings alone take about a kilobyte, and each open also builds a grid of 3072
+    # points: one of either kept per open would pass a megabyte.
+    assert resident_bytes() - before < 1024 * 1024
