@@ -4,6 +4,8 @@ import csv
 import os
 import signal
 import sys
+import threading
+import time
 
 import numpy as np
 import pytest
@@ -104,6 +106,27 @@ def test_ctrl_c_stops_the_run_and_keeps_the_finished_cases(tmp_path, example, mo
     rest = [n for n in range(1, 32) if n not in finished]
     project.run(cases=(min(rest), max(rest)), out=str(tmp_path), progress=False)
     assert f"{title}-summary.csv" in folder_files(tmp_path)
+
+
+def test_sigint_while_the_cases_run_stops_them(tmp_path, example):
+    project = zelmora.Project.open(example("double-barrier"))
+    project.bias = (0.0, 0.01, 0.1)  # 341 cases, seconds on one worker
+
+    def interrupt_once_a_case_is_written():
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and not any(tmp_path.glob("*-summary*")) and not any(
+                p.name[len(project.title):-4].isdigit() for p in tmp_path.glob("*.zel")):
+            time.sleep(0.005)
+        os.kill(os.getpid(), signal.SIGINT)
+
+    interrupter = threading.Thread(target=interrupt_once_a_case_is_written)
+    interrupter.start()
+    try:
+        with pytest.raises(KeyboardInterrupt, match="^stopped after "):
+            project.run(jobs=1, lanes=1, out=str(tmp_path), progress=False)
+    finally:
+        interrupter.join()
+    assert 0 < len(list(tmp_path.glob("*-summary-cases-*.csv")))
 
 
 @pytest.mark.parametrize("run_args,cli_args", [
