@@ -24,6 +24,11 @@ def test_the_states_keep_the_norm_and_end_with_the_runs_charge(example, case, ev
     for _, psi in states:
         assert psi.shape == (3, len(z)) and psi.dtype == np.complex128
         assert np.sum(np.abs(psi) ** 2) == pytest.approx(1.0, abs=1e-9)
+        # No interaction: the packet stays in its own channel, 0.
+        assert not np.any(psi[1:])
+    # The packet starts at its centre.
+    start = np.abs(states[0][1][0]) ** 2
+    assert np.sum(z * start) == pytest.approx(project.packet_center, abs=project.dz)
     beyond = points_of_range(project.dz, 6288, 12288)
     charge = np.sum(np.abs(states[-1][1][:, beyond]) ** 2)
     result = project.run([zelmora.charge(6288, 12288, 5000, tag="q")], cases=(case, case),
