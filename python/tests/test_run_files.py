@@ -54,6 +54,7 @@ def test_the_arrays_hold_the_numbers_of_the_files(tmp_path, example):
     assert list(result.cases.dtype.names) == header[:-1] + ["q", "f"]
     assert [int(r[0]) for r in rows] == list(result.cases["case"])
     assert [float(r[-1]) for r in rows] == list(result.cases["q"])
+    assert result.cases.dtype["bias_V"] == np.float64 and result.cases.dtype["case"] == np.int64
     for number in (1, 2, 3):
         data = read_numbers(tmp_path / f"q{number}.zel", "\t")
         assert list(result["q"][number]["time_fs"]) == pytest.approx(

@@ -98,9 +98,17 @@ _CASE_DTYPE = np.dtype([
     ("potential_index", np.int64), ("strength_index", np.int64)])
 
 
+_WHOLE_NUMBER_COLUMNS = {"case", "potential_index", "strength_index"}
+
+
 def _read_summary(path: str) -> np.ndarray:
-    table = np.genfromtxt(path, delimiter=",", names=True, dtype=None, encoding="ascii")
-    return np.atleast_1d(table)
+    # The columns of the file's header: case numbers and indices as integers, the rest as reals.
+    with open(path, encoding="ascii") as f:
+        names = f.readline().strip().split(",")
+    dtype = [(n, np.int64 if n in _WHOLE_NUMBER_COLUMNS else np.float64) for n in names]
+    table = np.loadtxt(path, delimiter=",", skiprows=1, ndmin=1,
+                       dtype=np.dtype([(n, np.float64) for n in names]))
+    return np.atleast_1d(table).astype(dtype)
 
 
 def _read_columns(path: str) -> np.ndarray:
