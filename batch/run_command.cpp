@@ -276,8 +276,6 @@ bool CheckProjectApart(const std::string& project, const std::string& folder, co
     return true;
 }
 
-enum class RunEnd { Done, Failed, Stopped };
-
 // --cases A-B must lie within the project's case numbers.
 bool CheckCaseRange(const CliRun& options, const CasePlan& plan, std::string& error) {
     const auto [lowest, highest] = std::minmax_element(plan.numbers.begin(), plan.numbers.end());
@@ -290,9 +288,9 @@ bool CheckCaseRange(const CliRun& options, const CasePlan& plan, std::string& er
     return true;
 }
 
-RunEnd RunInFolder(const CliRun& options, const std::string& folder, std::ostream& out,
-                   std::ostream& err, const StopCheck& stop, const ProjectSource& source,
-                   std::string& error) {
+RunOutcome RunInFolder(const CliRun& options, const std::string& folder, std::ostream& out,
+                       std::ostream& err, const StopCheck& stop, ProgressMode progressMode,
+                       const ProjectSource& source, std::string& error) {
     PadAllocatorForWorkers();
     const auto open = [&](std::string& why) -> std::unique_ptr<Session> {
         auto session = std::make_unique<Session>(source, folder);
@@ -307,23 +305,23 @@ RunEnd RunInFolder(const CliRun& options, const std::string& folder, std::ostrea
     std::unique_ptr<Session> first = open(error);
     // The graph commands have refused series names whose files would meet.
     if (!first) {
-        return RunEnd::Failed;
+        return RunOutcome::Failed;
     }
     // A case the run would refuse is refused before anything is written.
     if (EngineStatus status = CheckPacketEnergies(first->project, first->run); !status) {
         error = status.message;
-        return RunEnd::Failed;
+        return RunOutcome::Failed;
     }
     if (options.saveGraphs && !CheckEndGraphFileNames(first->documents, error)) {
-        return RunEnd::Failed;
+        return RunOutcome::Failed;
     }
     if (!CheckProjectApart(options.project, folder, *first, options.saveGraphs, error)) {
-        return RunEnd::Failed;
+        return RunOutcome::Failed;
     }
     CasePlan plan;
     if (!PlanCases(*first, options.firstCase, options.lastCase, plan, error) ||
         !CheckCaseRange(options, plan, error)) {
-        return RunEnd::Failed;
+        return RunOutcome::Failed;
     }
     // Files that other series left in the folder are not written over.
     {
@@ -331,12 +329,12 @@ RunEnd RunInFolder(const CliRun& options, const std::string& folder, std::ostrea
         if (const auto refusal =
                 ForeignSeriesFilesRefusal(first->documents, folder, lowest, highest)) {
             error = *refusal;
-            return RunEnd::Failed;
+            return RunOutcome::Failed;
         }
     }
     plan.keepEndGraphs = options.saveGraphs;
     const int jobs = options.jobs > 0 ? options.jobs : UsableCores();
-    Progress progress(err, ProgressModeFor(options.quiet), plan.selected.size());
+    Progress progress(err, progressMode, plan.selected.size());
     CaseResults results;
     const int lanes = options.lanes > 0 ? options.lanes : kDefaultLanes;
     std::string failure;
@@ -344,7 +342,7 @@ RunEnd RunInFolder(const CliRun& options, const std::string& folder, std::ostrea
     const auto done = std::count(results.finished.begin(), results.finished.end(), 1);
     if (!ran && done == 0) {
         error = failure;
-        return RunEnd::Failed;
+        return RunOutcome::Failed;
     }
     // A failure keeps what the finished cases wrote, as a stop does.
     results.stopped = results.stopped || !ran;
@@ -356,14 +354,14 @@ RunEnd RunInFolder(const CliRun& options, const std::string& folder, std::ostrea
             !WriteSummary(folder, graph.m_szTag, *first, plan, results, j, out, written)) {
             if (ran) {
                 error = written;
-                return RunEnd::Failed;
+                return RunOutcome::Failed;
             }
         }
     }
     if (options.saveGraphs) {
         if (!WriteEndGraphs(folder, *first, plan, results, out, written) && ran) {
             error = written;
-            return RunEnd::Failed;
+            return RunOutcome::Failed;
         }
     } else if (first->tagged.empty()) {
         out << "no graph has a series name: no files written\n";
@@ -378,29 +376,39 @@ RunEnd RunInFolder(const CliRun& options, const std::string& folder, std::ostrea
         if (!ran && !written.empty()) {
             error += "; " + written;
         }
-        return ran ? RunEnd::Stopped : RunEnd::Failed;
+        return ran ? RunOutcome::Stopped : RunOutcome::Failed;
     }
-    return RunEnd::Done;
+    return RunOutcome::Done;
 }
 
-RunEnd Run(const CliRun& options, std::ostream& out, std::ostream& err, const StopCheck& stop,
-           std::string& error) {
-    ProjectSource source;
-    if (!ReadProjectSource(options.project, source, error)) {
-        return RunEnd::Failed;
-    }
+}  // namespace
+
+RunOutcome RunReadProject(const CliRun& options, const ProjectSource& source, std::ostream& out,
+                          std::ostream& err, const StopCheck& stop, ProgressMode progress,
+                          std::string& error) {
     const std::string folder =
         options.outDir.empty() ? DefaultResultsFolder(options.project) : options.outDir;
     const std::vector<fs::path> made = MissingFolders(folder);
     if (!PrepareFolder(folder, error)) {
         RemoveEmptyFolders(made);
-        return RunEnd::Failed;
+        return RunOutcome::Failed;
     }
-    const RunEnd end = RunInFolder(options, folder, out, err, stop, source, error);
-    if (end == RunEnd::Failed) {
+    const RunOutcome end = RunInFolder(options, folder, out, err, stop, progress, source, error);
+    if (end == RunOutcome::Failed) {
         RemoveEmptyFolders(made);  // a refused run leaves no empty folder behind
     }
     return end;
+}
+
+namespace {
+
+RunOutcome Run(const CliRun& options, std::ostream& out, std::ostream& err, const StopCheck& stop,
+               std::string& error) {
+    ProjectSource source;
+    if (!ReadProjectSource(options.project, source, error)) {
+        return RunOutcome::Failed;
+    }
+    return RunReadProject(options, source, out, err, stop, ProgressModeFor(options.quiet), error);
 }
 
 }  // namespace
@@ -408,12 +416,12 @@ RunEnd Run(const CliRun& options, std::ostream& out, std::ostream& err, const St
 int RunCommand(const CliRun& options, std::ostream& out, std::ostream& err, const StopCheck& stop) {
     std::string error;
     switch (Run(options, out, err, stop, error)) {
-        case RunEnd::Done:
+        case RunOutcome::Done:
             return 0;
-        case RunEnd::Failed:
+        case RunOutcome::Failed:
             err << "zelmora-cli: " << error << "\n";
             return 1;
-        case RunEnd::Stopped:
+        case RunOutcome::Stopped:
             err << "zelmora-cli: " << error << "\n";
             return 128 + (StopSignal() != 0 ? StopSignal() : SIGINT);
     }
