@@ -1,6 +1,7 @@
 #include "model/real_chars.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -52,27 +53,32 @@ const char* decimalEnd(const char* first, const char* last) {
 
 }  // namespace
 
-std::from_chars_result ReadReal(const char* first, const char* last, double& value) {
+std::from_chars_result ReadRealByStrtod(const char* first, const char* last, double& value) {
     const char* end = decimalEnd(first, last);
     if (end == first) {
         return {first, std::errc::invalid_argument};
     }
-#if defined(__cpp_lib_to_chars)
-    double parsed = 0;
-    const auto result = std::from_chars(first, end, parsed);
-    if (result.ec == std::errc()) {
-        value = parsed;
-    }
-    return result;
-#else
+    // strtod needs the number alone, ended by a zero.
     const std::string text(first, end);
     errno = 0;
     char* stop = nullptr;
     const double parsed = std::strtod(text.c_str(), &stop);
-    if (errno == ERANGE) {
+    // strtod also says ERANGE for a subnormal result, which from_chars gives as it is; only a
+    // number too large or too small for any double is out of range.
+    if (errno == ERANGE && (parsed == 0 || std::isinf(parsed))) {
         return {end, std::errc::result_out_of_range};
     }
     value = parsed;
     return {end, std::errc()};
+}
+
+std::from_chars_result ReadReal(const char* first, const char* last, double& value) {
+#if defined(__cpp_lib_to_chars)
+    if (decimalEnd(first, last) == first) {
+        return {first, std::errc::invalid_argument};
+    }
+    return std::from_chars(first, last, value);
+#else
+    return ReadRealByStrtod(first, last, value);
 #endif
 }

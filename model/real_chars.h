@@ -9,3 +9,6 @@
 #include <charconv>
 
 std::from_chars_result ReadReal(const char* first, const char* last, double& value);
+
+// The strtod path of ReadReal, on every build (the tests hold it to std::from_chars).
+std::from_chars_result ReadRealByStrtod(const char* first, const char* last, double& value);

@@ -195,6 +195,7 @@ worker.onmessage = (e) => {
       fillRegions(m.regions);
       window.zelmoraSettings = fillSettings(m.settings);
       showPhase(m.phase, false);
+      $('progress').textContent = '';
       if (m.message) setStatus(m.message, true);
       else setStatus(`${m.settings.title}: ${m.settings.structure === '1' ? m.settings.points + ' points' : 'no structure yet'}.`);
       document.body.dataset.changes = String(Number(document.body.dataset.changes || 0) + 1);
