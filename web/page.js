@@ -64,11 +64,18 @@ function paint(canvas, calls) {
   flush();
 }
 
+// What an empty graph says instead.
+const emptyText = {
+  structure: 'Open an example or a project, or lay out a structure.',
+  charge: 'Press Run: the charge transmitted through the structure is drawn here.',
+  transmission: '',
+};
+
 function frame() {
   let drew = false;
   for (const k of Object.keys(canvases)) {
     if (painted[k] !== latest[k]) {
-      paint(canvases[k], latest[k]);
+      paint(canvases[k], latest[k] === 'C\n' && emptyText[k] ? `C\nT 30 30 ${emptyText[k]}\n` : latest[k]);
       painted[k] = latest[k];
       drew = true;
     }

@@ -23,13 +23,23 @@ function check(ok, what) {
   if (!ok) failures += 1;
 }
 
+let closeBrowser = async () => {};
 async function finish(code) {
+  await closeBrowser();
   await Promise.all(children.map((c) => new Promise((resolve) => {
     if (c.exitCode !== null || c.signalCode !== null) { resolve(); return; }
     c.once('exit', resolve);
     c.kill('SIGTERM');
   })));
-  fs.rmSync(work, { recursive: true, force: true, maxRetries: 5 });
+  // The browser's helper processes may still be closing their files.
+  for (let attempt = 0; attempt < 20; ++attempt) {
+    try {
+      fs.rmSync(work, { recursive: true, force: true });
+      break;
+    } catch {
+      await new Promise((resolve) => setTimeout(resolve, 250));
+    }
+  }
   process.exit(code);
 }
 process.on('uncaughtException', (e) => { console.error(e); finish(1); });
@@ -62,6 +72,13 @@ const devtools = new URL(browserWs);
 const targets = await (await fetch(`http://${devtools.host}/json/list`)).json();
 const socket = new WebSocket(targets.find((t) => t.type === 'page').webSocketDebuggerUrl);
 await new Promise((resolve) => socket.addEventListener('open', resolve));
+closeBrowser = async () => {
+  closeBrowser = async () => {};
+  const browser = new WebSocket(browserWs);
+  await new Promise((resolve) => browser.addEventListener('open', resolve));
+  browser.send(JSON.stringify({ id: 1, method: 'Browser.close' }));
+  await new Promise((resolve) => setTimeout(resolve, 500));
+};
 
 let nextId = 0;
 const waiting = new Map();
@@ -123,6 +140,10 @@ await evaluate("document.getElementById('example').value = 'double-barrier.prj'"
 await afterChange(() => click('open-example'));
 check((await status()).includes('double-barrier'), `the example opens: "${await status()}"`);
 await sleep(300);
+// Painted from the drawing routine's calls: the box, the potential in red, the density in blue.
+const structureCalls = await evaluate('painted.structure');
+check(/^C\n/.test(structureCalls) && structureCalls.includes('P 255 0 0') && structureCalls.includes('P 0 0 255') &&
+  (structureCalls.match(/\nL /g) || []).length > 100, 'the Entire Structure graph is drawn on the page');
 await shot('idle.png');
 await click('run');
 await waitFor("document.body.dataset.phase !== 'idle'", 'the run to start');
@@ -168,9 +189,8 @@ await evaluate("window.zelmoraProject = null");
 await click('save-project');
 const saved = await waitFor('window.zelmoraProject', 'the saved project');
 const firstDifference = cliText.split('\n').findIndex((l, i) => l !== saved.text.split('\n')[i]);
-check(saved.name === 'Untitled.prj' && saved.text === cliText,
-  `Save project gives the file zelmora-cli new writes (${saved.name}; first different line ${firstDifference + 1}: ` +
-  `${JSON.stringify(saved.text.split('\n')[firstDifference] ?? '')})`);
+check(saved.name === 'Untitled.prj' && saved.text === cliText, 'Save project gives the file zelmora-cli new writes' +
+  (firstDifference < 0 ? '' : ` (${saved.name}; line ${firstDifference + 1} is ${JSON.stringify(saved.text.split('\n')[firstDifference])})`));
 
 // --- The laid-out barrier running (5138 points) with the packet of 0.05 eV set through the
 // form: frames per second, then the step alone.
