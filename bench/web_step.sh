@@ -3,7 +3,7 @@
 # structure, dz 4 Å, 5138 points, one electron without coupling), and the frames per second the
 # page paints while that structure runs. The native figure is step_bench's one_electron/0 (Release
 # build in build-bench/); the browser's comes from the page test in headless Chromium (./zel web
-# --test), which times 300 steps in the worker and counts the frames of a run.
+# --test), which times five rounds of 500 steps in the worker (their median) and counts the frames of a run.
 #   bench/web_step.sh [CORE]      (CORE, for the native step, defaults to 0)
 set -euo pipefail
 cd "$(dirname "$0")/.."

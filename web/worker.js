@@ -60,7 +60,7 @@ function clearSeries() {
   for (const name of Module.FS.readdir('/series')) {
     if (name !== '.' && name !== '..') Module.FS.unlink('/series/' + name);
   }
-  caseFilesSeen = '';
+  caseFilesSeen = null;  // the page's list is emptied by the next look
 }
 
 // After a command that may change the structure: its message, the forms' values, every graph.
@@ -185,7 +185,9 @@ function handle(m) {
       break;
     }
     case 'bench': {
-      const ms = call('web_bench_step', { ret: 'number', args: ['number'] }, [m.count]);
+      // The median of five rounds: a shared machine's other work lengthens single rounds.
+      const rounds = [0, 1, 2, 3, 4].map(() => call('web_bench_step', { ret: 'number', args: ['number'] }, [m.count]));
+      const ms = rounds.sort((a, b) => a - b)[2];
       postMessage({ op: 'bench', msPerStep: ms, points: Number(settings().points) });
       break;
     }

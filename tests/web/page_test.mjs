@@ -148,11 +148,9 @@ await shot('idle.png');
 await click('run');
 await waitFor("document.body.dataset.phase !== 'idle'", 'the run to start');
 await waitFor("!!document.querySelector('[data-series=\"double-barrier1.zel\"]')", 'case 1 to end', 400);
+await waitFor("document.body.dataset.phase === 'finished'", 'the run to end', 400);
+await evaluate("document.getElementById('series').scrollIntoView()");
 await shot('after-case.png');
-if (await evaluate("document.body.dataset.phase === 'running'")) {
-  await click('quit');
-  await waitFor("document.body.dataset.phase === 'idle'", 'Quit to end the run');
-}
 const series = await evaluate(`Promise.all([...document.querySelectorAll('[data-series]')]
   .map(async (a) => [a.dataset.series, await (await fetch(a.href)).text()]))`);
 const cliOut = path.join(work, 'cli');
@@ -207,7 +205,11 @@ const points = await evaluate('Number(window.zelmoraSettings.points)');
 await shot('running.png');
 check(await evaluate("document.body.dataset.phase === 'running'"), 'the run of the laid-out barrier is still running');
 await afterChange(() => click('quit'));
-await evaluate("window.zelmoraBench = null; worker.postMessage({ op: 'bench', count: 300 })");
+check(await evaluate("document.body.dataset.phase === 'idle' && document.getElementById('quit').disabled"),
+  'Quit ends the run');
+check(await evaluate("document.querySelectorAll('[data-series]').length === 0"),
+  'the case Quit ended offers no series file');
+await evaluate("window.zelmoraBench = null; worker.postMessage({ op: 'bench', count: 500 })");
 const bench = await waitFor('window.zelmoraBench', 'the step benchmark');
 check(bench.msPerStep > 0, 'the step benchmark ran');
 
