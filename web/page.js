@@ -200,6 +200,7 @@ worker.onmessage = (e) => {
     case 'changed':
       takeDrawings(m.drawings);
       fillRegions(m.regions);
+      showFiles(m.files);
       window.zelmoraSettings = fillSettings(m.settings);
       showPhase(m.phase, false);
       $('progress').textContent = '';

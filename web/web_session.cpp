@@ -209,6 +209,9 @@ void QuitWebRun(WebSession& s) {
     s.phase = WebRunPhase::Idle;
     s.run.stopped = 1;
     s.run.step = 0;
+    // No case is in progress any more: the refresh below writes no series file, so that no file
+    // holds a case only in part (as zelmora-cli leaves none of a case a stop cut short).
+    s.run.caseIndex = 0;
     if (s.project.hasStructure()) {
         RefreshEntireStructure(s.engine);
     }

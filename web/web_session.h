@@ -34,7 +34,8 @@ struct WebSession {
 };
 
 // Open Project on a file of the page's file system: the same reader and the same messages as the
-// desktop. Returns "" or the message to show; on a message the session holds what it held.
+// desktop. Returns "" or the message to show; a file the reader refuses leaves the session as it
+// was.
 std::string OpenWebProject(WebSession& session, const std::string& path);
 
 // The start-up project ("Untitled") with no structure.
@@ -53,8 +54,8 @@ std::string StartWebRun(WebSession& session);
 // Steps the running case for about `budgetMs`, ending a case and beginning the next when one
 // ends. Returns "" or the refusal that ended the run.
 std::string StepWebRun(WebSession& session, double budgetMs);
-// Quit: the case in progress is dropped (none of its files is written) and the structure shown
-// again.
+// Quit: the case in progress is dropped (none of its files is written; the files of the cases
+// that ended stay) and the structure shown again.
 void QuitWebRun(WebSession& session);
 
 // The "Entire Structure" graph and the run's charge graph, or nullptr.

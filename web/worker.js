@@ -67,7 +67,7 @@ function clearSeries() {
 function changed(message) {
   postMessage({
     op: 'changed', message, settings: settings(), regions: text('web_regions'),
-    drawings: drawings(true), phase: call('web_phase', { ret: 'number' }),
+    drawings: drawings(true), phase: call('web_phase', { ret: 'number' }), files: seriesFiles(false),
   });
 }
 
