@@ -174,10 +174,14 @@ EMSCRIPTEN_KEEPALIVE const char* web_draw_transmission(int w, int h) {
     return Return(DrawWebTransmission(Session(), w, h));
 }
 
-// Milliseconds per step of `count` steps of the current case's first packet, as the benchmark
-// measures the native step: the factors set up once, the packet advanced in place.
+// Milliseconds per step of `count` steps of the first case's packet, channel 0 alone as
+// step_bench's one_electron measures the native step: the factors set up once, the packet
+// advanced in place. A run started afterwards builds its packets afresh.
 EMSCRIPTEN_KEEPALIVE double web_bench_step(int count) {
     WebSession& s = Session();
+    if (s.phase == WebRunPhase::Running || count < 1) {
+        return -1;  // the running case's packet is not the benchmark's to advance
+    }
     CaseSteps steps;
     if (!BeginCaseSteps(s.project, s.run, steps)) {
         return -1;
