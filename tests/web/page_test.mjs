@@ -194,8 +194,8 @@ check(saved.name === 'Untitled.prj' && saved.text === cliText, 'Save project giv
 // form: frames per second, then the step alone.
 await evaluate(`for (const [id, v] of [['e-start', '0.05'], ['e-stop', '0.05']]) document.getElementById(id).value = v`);
 await afterChange(() => click('apply-packet'));
-// A time step short enough for a case of some thousand steps.
-await evaluate("document.getElementById('dt').value = '0.05'");
+// A time step short enough for a case of some hundred thousand steps: it runs for seconds.
+await evaluate("document.getElementById('dt').value = '0.01'");
 await afterChange(() => click('apply-resolution'));
 await click('run');
 await waitFor("document.body.dataset.phase === 'running'", 'the run to start');
