@@ -49,7 +49,9 @@ function drawings(withTransmission) {
 
 // The series files the runs have written so far, when they changed.
 function seriesFiles(force) {
-  const names = Module.FS.readdir('/series').filter((n) => n.endsWith('.zel')).sort();
+  // In the order of their case numbers, the header file first.
+  const names = Module.FS.readdir('/series').filter((n) => n.endsWith('.zel'))
+    .sort((a, b) => a.localeCompare(b, 'en', { numeric: true }));
   const key = names.map((n) => n + ':' + Module.FS.stat('/series/' + n).size).join('|');
   if (!force && key === caseFilesSeen) return null;
   caseFilesSeen = key;
