@@ -1,7 +1,6 @@
 #include "engine/crank_nicolson.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -184,9 +183,13 @@ inline void rescale(ChainCarry& carry) {
     const double re = std::fabs(carry.p.real());
     const double im = std::fabs(carry.p.imag());
     const double largest = re > im ? re : im;
-    const std::uint64_t biased = (std::bit_cast<std::uint64_t>(largest) >> 52) & 0x7ff;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &largest, sizeof bits);
+    const std::uint64_t biased = (bits >> 52) & 0x7ff;
     if (biased >= 1 && biased <= 2045) {
-        const double scale = std::bit_cast<double>((2046 - biased) << 52);
+        const std::uint64_t scaleBits = (2046 - biased) << 52;
+        double scale = 0;
+        std::memcpy(&scale, &scaleBits, sizeof scale);
         carry.p = {carry.p.real() * scale, carry.p.imag() * scale};
         carry.q = {carry.q.real() * scale, carry.q.imag() * scale};
     }

@@ -85,7 +85,7 @@ EngineStatus CheckCaseInput(const Project& project, const RunState& run) {
     return EngineStatus::success();
 }
 
-EngineStatus RunCase(Project& project, RunState& run, const StepHook& afterStep) {
+EngineStatus BeginCaseSteps(Project& project, RunState& run, CaseSteps& steps) {
     if (EngineStatus status = CheckCaseInput(project, run); !status) {
         return status;
     }
@@ -98,38 +98,57 @@ EngineStatus RunCase(Project& project, RunState& run, const StepHook& afterStep)
     solver.movingElectron = 1;
     run.stopped = 0;
     ClearStepDurations(run);
+    steps.next = 0;
+    steps.reference = std::chrono::steady_clock::now();
+    return EngineStatus::success();
+}
 
+EngineStatus StepCase(Project& project, RunState& run, CaseSteps& steps, const StepHook& afterStep,
+                      bool& ended) {
     using Clock = std::chrono::steady_clock;
-    Clock::time_point reference = Clock::now();
-    for (int n = 0;; ++n) {
-        run.step = n;
-        const Clock::time_point now = Clock::now();
-        RecordStepDuration(
-            run,
-            n == 0 ? 0
-                   : std::chrono::duration_cast<std::chrono::nanoseconds>(now - reference).count());
-        reference = now;
+    const bool twoElectrons = project.problem == 1;
+    SolverStorage& solver = run.solver;
+    const int n = steps.next;
+    run.step = n;
+    const Clock::time_point now = Clock::now();
+    RecordStepDuration(
+        run,
+        n == 0
+            ? 0
+            : std::chrono::duration_cast<std::chrono::nanoseconds>(now - steps.reference).count());
+    steps.reference = now;
 
-        SetCouplings(project, run);
-        if (twoElectrons) {
-            if (EngineStatus status = PrepareTwoElectronStep(project, run); !status) {
-                return status;
-            }
+    SetCouplings(project, run);
+    if (twoElectrons) {
+        if (EngineStatus status = PrepareTwoElectronStep(project, run); !status) {
+            return status;
         }
-        const int electron = twoElectrons ? solver.movingElectron : 1;
-        std::vector<std::complex<double>>& psi = electron == 1 ? run.psi1 : run.psi2;
-        const bool coupled = solver.couplings.active;
-        CrankNicolsonStep(run, psi, !coupled && solver.sideChannelsZero[electron - 1]);
-        if (coupled) {
-            solver.sideChannelsZero[electron - 1] = false;
-        }
-        run.viewedPsi = twoElectrons && project.viewElectron == 2 ? 2 : 1;
+    }
+    const int electron = twoElectrons ? solver.movingElectron : 1;
+    std::vector<std::complex<double>>& psi = electron == 1 ? run.psi1 : run.psi2;
+    const bool coupled = solver.couplings.active;
+    CrankNicolsonStep(run, psi, !coupled && solver.sideChannelsZero[electron - 1]);
+    if (coupled) {
+        solver.sideChannelsZero[electron - 1] = false;
+    }
+    run.viewedPsi = twoElectrons && project.viewElectron == 2 ? 2 : 1;
 
-        if (afterStep) {
-            afterStep();
-        }
-        if (CaseEndsAfterStep(run, solver.watchLeft, solver.watchRight, n)) {
-            break;
+    if (afterStep) {
+        afterStep();
+    }
+    ended = CaseEndsAfterStep(run, solver.watchLeft, solver.watchRight, n);
+    steps.next = n + 1;
+    return EngineStatus::success();
+}
+
+EngineStatus RunCase(Project& project, RunState& run, const StepHook& afterStep) {
+    CaseSteps steps;
+    if (EngineStatus status = BeginCaseSteps(project, run, steps); !status) {
+        return status;
+    }
+    for (bool ended = false; !ended;) {
+        if (EngineStatus status = StepCase(project, run, steps, afterStep, ended); !status) {
+            return status;
         }
     }
     return EngineStatus::success();

@@ -3,6 +3,7 @@
 // Propagation of one case: Crank–Nicolson steps from the packets already built until the packet
 // reaches a watch point near either wall, a stop is requested, or 1,000,000,000 steps have run.
 
+#include <chrono>
 #include <complex>
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,18 @@ EngineStatus CheckCaseInput(const Project& project, const RunState& run);
 // Runs the case. Updates RunState.step (left at the last step), RunState.msPerStep and sets
 // RunState.stopped to 0 at the start; returns refused without stepping on unusable input.
 EngineStatus RunCase(Project& project, RunState& run, const StepHook& afterStep = {});
+
+// The same case a step at a time, for a caller that must return between steps (the browser's
+// worker, which answers Pause and Quit between calls): BeginCaseSteps checks and prepares as
+// RunCase does, each StepCase runs the next step, its hook and the end test, and sets `ended`
+// after the last. RunCase is BeginCaseSteps and StepCase until the case ends.
+struct CaseSteps {
+    int next = 0;                                     // the step StepCase runs next
+    std::chrono::steady_clock::time_point reference;  // when the previous step began
+};
+EngineStatus BeginCaseSteps(Project& project, RunState& run, CaseSteps& steps);
+EngineStatus StepCase(Project& project, RunState& run, CaseSteps& steps, const StepHook& afterStep,
+                      bool& ended);
 
 // The end test of a case after step n: either watch point (three amplitudes of psi1 from
 // watchLeft, watchRight) holds more than 1e-6, a stop was asked for, or the step limit is

@@ -1,14 +1,21 @@
 #include "engine/spectrum_phase_table.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/lane_arithmetic.h"
 
 namespace {
+
+// The bits of a double, as a key.
+std::uint64_t bitsOf(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 using Complex = std::complex<double>;
 using Quad = double __attribute__((vector_size(32)));
@@ -85,10 +92,10 @@ std::optional<SpectrumPhaseKey> SpectrumPhaseKeyFor(const Project& project, cons
         return std::nullopt;
     }
     SpectrumPhaseKey key;
-    key.fromEv = std::bit_cast<std::uint64_t>(request.fromEv);
-    key.toEv = std::bit_cast<std::uint64_t>(request.toEv);
-    key.dz = std::bit_cast<std::uint64_t>(project.dz);
-    key.boundaryMass = std::bit_cast<std::uint64_t>(project.boundaryMass);
+    key.fromEv = bitsOf(request.fromEv);
+    key.toEv = bitsOf(request.toEv);
+    key.dz = bitsOf(project.dz);
+    key.boundaryMass = bitsOf(project.boundaryMass);
     key.intervals = request.intervals;
     key.spatialMultiple = request.spatialMultiple;
     key.first = std::max(region->first, 1);

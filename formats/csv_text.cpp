@@ -1,7 +1,8 @@
 #include "formats/csv_text.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "model/real_chars.h"
 
 std::vector<std::string_view> CsvLines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -46,6 +47,6 @@ bool ParseCsvNumber(std::string_view text, double& value) {
     if (first != last && *first == '+') {
         ++first;
     }
-    const auto [end, error] = std::from_chars(first, last, value);
+    const auto [end, error] = ReadReal(first, last, value);
     return first != last && error == std::errc() && end == last && std::isfinite(value);
 }

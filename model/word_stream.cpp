@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "model/real_chars.h"
 #include "model/text_limits.h"
 
 namespace {
@@ -124,7 +125,7 @@ bool WordStream::readReal(double& value) {
     double magnitude = 0;
     const char* first = text_.data() + mantissaStart;
     const char* last = text_.data() + p;
-    const auto [end, error] = std::from_chars(first, last, magnitude);
+    const auto [end, error] = ReadReal(first, last, magnitude);
     if (error != std::errc() || end != last || !std::isfinite(magnitude)) {
         return false;
     }
