@@ -67,6 +67,7 @@ enum CommandId : int {
     kIdEntireStructure = 32793,
     kIdTransmission = 32870,
     kIdNextWindow = 32871,
+    kIdRecordMovie = 32872,
     kIdCascade = 57650,
     kIdTile = 57651,
     kIdHelpContents = 32849,

@@ -81,6 +81,9 @@ std::string PlotUsage() {
   printed page (8 by 10.5 inches, 1-inch margins). A levels file (PROJECT-levels.csv) given
   with transmission files marks its peaks on their curves and draws nothing of its own; --log-y
   draws transmission curves on a logarithmic T axis.
+       zelmora-plot movie PROJECT.prj [--case K] [--graph KIND[:ARGS]]... [--every N] [--fps F]
+                          [--size WxH] [--out FILE]
+  Runs one case and draws its graphs into an MP4, WebM or GIF movie (zelmora-plot movie --help).
 )";
 }
 

@@ -93,6 +93,7 @@ const Expected kRules[] = {
     {kIdEntireStructure, "-++++"},
     {kIdTransmission, "-++++"},
     {kIdNextWindow, "+++++"},
+    {kIdRecordMovie, "+++++"},
     {kIdCascade, "+++++"},
     {kIdTile, "+++++"},
     {kIdHelpContents, "+++++"},
