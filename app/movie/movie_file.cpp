@@ -4,20 +4,25 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "app/movie/gif_palette.h"
+#include "app/movie/yuv_frames.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
 namespace fs = std::filesystem;
@@ -116,13 +121,11 @@ struct MovieFile::Encoder {
     AVStream* stream = nullptr;
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
-    SwsContext* scaler = nullptr;
     GifPalette palette;
     bool headerWritten = false;
     int frames = 0;
 
     ~Encoder() {
-        sws_freeContext(scaler);
         av_packet_free(&packet);
         av_frame_free(&frame);
         avcodec_free_context(&codec);
@@ -185,13 +188,22 @@ struct MovieFile::Encoder {
         codec->width = settings.width;
         codec->height = settings.height;
         codec->pix_fmt = choice.pixels;
+        if (format != MovieFormat::Gif) {
+            // What RgbToYuv420 makes: BT.601 in the studio range.
+            codec->color_range = AVCOL_RANGE_MPEG;
+            codec->colorspace = AVCOL_SPC_SMPTE170M;
+            codec->color_primaries = AVCOL_PRI_SMPTE170M;
+            codec->color_trc = AVCOL_TRC_SMPTE170M;
+        }
         codec->time_base = AVRational{1, settings.fps};
         codec->framerate = AVRational{settings.fps, 1};
         codec->gop_size = 2 * settings.fps;
+        // A few threads keep pace with the drawing; more only cost their start and memory.
+        codec->thread_count = 4;
         if (format == MovieFormat::Mp4) {
             // No frames reordered: every slide program and browser plays the stream as it is.
             codec->max_b_frames = 0;
-            av_opt_set(codec->priv_data, "preset", "veryfast", 0);
+            av_opt_set(codec->priv_data, "preset", "superfast", 0);
             av_opt_set(codec->priv_data, "crf", "18", 0);
         } else if (format == MovieFormat::WebM) {
             // Constant quality; the realtime deadline keeps VP9 near the speed of the drawing.
@@ -260,16 +272,6 @@ struct MovieFile::Encoder {
             error = failure("no memory for a frame");
             return false;
         }
-        if (format != MovieFormat::Gif) {
-            scaler = sws_getContext(settings.width, settings.height, AV_PIX_FMT_RGB32,
-                                    settings.width, settings.height, codec->pix_fmt,
-                                    SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
-            if (scaler == nullptr) {
-                error = failure("no colour conversion to " +
-                                std::string(av_get_pix_fmt_name(codec->pix_fmt)));
-                return false;
-            }
-        }
         AVDictionary* options = nullptr;
         if (format == MovieFormat::Mp4) {
             // The index at the front: a browser starts playing before the whole file has come.
@@ -298,10 +300,9 @@ struct MovieFile::Encoder {
                         frame->linesize[0]);
             std::memcpy(frame->data[1], palette.colours().data(), 256 * sizeof(std::uint32_t));
         } else {
-            const auto* source = reinterpret_cast<const std::uint8_t*>(pixels);
-            const std::uint8_t* planes[1] = {source};
-            const int strides[1] = {bytesPerLine};
-            sws_scale(scaler, planes, strides, 0, settings.height, frame->data, frame->linesize);
+            RgbToYuv420(pixels, settings.width, settings.height, bytesPerLine,
+                        YuvPlanes{frame->data[0], frame->data[1], frame->data[2],
+                                  frame->linesize[0], frame->linesize[1], frame->linesize[2]});
         }
         frame->pts = frames;
         if (const int sent = avcodec_send_frame(codec, frame); sent < 0) {
@@ -347,11 +348,115 @@ struct MovieFile::Encoder {
     }
 };
 
+// Frames pass from the caller to a thread of the movie's own, which converts and encodes them, so
+// that the case goes on while a frame is encoded. The buffers are made once; a caller that is
+// ahead by all of them waits for one.
+struct MovieFile::Pipeline {
+    static constexpr std::size_t kBuffers = 3;
+
+    Encoder& encoder;
+    const int width;
+    const int height;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::array<std::vector<std::uint32_t>, kBuffers> buffers;
+    std::array<std::size_t, kBuffers> freeList{};  // buffers the caller may fill
+    std::size_t freeCount = 0;
+    std::array<std::size_t, kBuffers> queue{};  // filled buffers, oldest first
+    std::size_t queueHead = 0;
+    std::size_t queueCount = 0;
+    bool ending = false;     // no more frames come
+    bool abandoned = false;  // the frames still queued are not wanted
+    bool failed = false;
+    std::string error;  // the first failure of the encoder
+    std::thread thread;
+
+    Pipeline(Encoder& e, int w, int h) : encoder(e), width(w), height(h) {
+        for (std::size_t k = 0; k < kBuffers; ++k) {
+            buffers[k].assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+            freeList[freeCount++] = k;
+        }
+        thread = std::thread([this] { work(); });
+    }
+
+    ~Pipeline() { end(true); }
+
+    void work() {
+        while (true) {
+            std::size_t k = 0;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [this] { return queueCount > 0 || ending; });
+                if (queueCount == 0 || abandoned) {
+                    return;
+                }
+                k = queue[queueHead];
+                queueHead = (queueHead + 1) % kBuffers;
+                --queueCount;
+            }
+            std::string why;
+            const bool encoded = failed || encoder.add(buffers[k].data(), width * 4,
+                                                       why);  // only this thread sets it
+            {
+                std::lock_guard lock(mutex);
+                if (!encoded && !failed) {
+                    failed = true;
+                    error = why;
+                }
+                freeList[freeCount++] = k;
+            }
+            changed.notify_all();
+        }
+    }
+
+    bool add(const std::uint32_t* pixels, int bytesPerLine, std::string& message) {
+        std::size_t k = 0;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [this] { return freeCount > 0 || failed; });
+            if (failed) {
+                message = error;
+                return false;
+            }
+            k = freeList[--freeCount];
+        }
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels);
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(buffers[k].data() + static_cast<std::ptrdiff_t>(y) * width,
+                        bytes + static_cast<std::ptrdiff_t>(y) * bytesPerLine,
+                        static_cast<std::size_t>(width) * 4);
+        }
+        {
+            std::lock_guard lock(mutex);
+            queue[(queueHead + queueCount) % kBuffers] = k;
+            ++queueCount;
+        }
+        changed.notify_all();
+        return true;
+    }
+
+    // Waits for the frames queued (none when `abandon`); false with the encoder's failure.
+    bool end(bool abandon) {
+        {
+            std::lock_guard lock(mutex);
+            ending = true;
+            abandoned = abandoned || abandon;
+        }
+        changed.notify_all();
+        if (thread.joinable()) {
+            thread.join();
+        }
+        return !failed;
+    }
+};
+
 MovieFile::MovieFile() = default;
-MovieFile::~MovieFile() = default;
+MovieFile::~MovieFile() {
+    abandon();
+}
 
 bool MovieFile::open(const std::string& path, const MovieSettings& settings, std::string& error) {
-    encoder_.reset();
+    abandon();
     const auto format = MovieFormatOfPath(path);
     if (!format) {
         error = "cannot write " + path + ": a movie's name ends in .mp4, .webm or .gif";
@@ -370,29 +475,42 @@ bool MovieFile::open(const std::string& path, const MovieSettings& settings, std
         return false;
     }
     encoder_ = std::move(encoder);
+    pipeline_ = std::make_unique<Pipeline>(*encoder_, settings.width, settings.height);
+    accepted_ = 0;
     return true;
 }
 
 bool MovieFile::addFrame(const std::uint32_t* pixels, int bytesPerLine, std::string& error) {
-    if (!encoder_) {
+    if (!pipeline_) {
         error = "no movie is open";
         return false;
     }
-    return encoder_->add(pixels, bytesPerLine, error);
+    if (!pipeline_->add(pixels, bytesPerLine, error)) {
+        return false;
+    }
+    ++accepted_;
+    return true;
 }
 
 bool MovieFile::finish(std::string& error) {
-    if (!encoder_) {
+    if (!pipeline_) {
         error = "no movie is open";
         return false;
     }
-    const bool done = encoder_->end(error);
+    const bool encoded = pipeline_->end(false);
+    if (!encoded) {
+        error = pipeline_->error;
+    }
+    pipeline_.reset();
+    const bool done = encoded && encoder_->end(error);
     encoder_.reset();
     return done;
 }
 
 void MovieFile::abandon() {
+    pipeline_.reset();
     encoder_.reset();
+    accepted_ = 0;
 }
 
 bool MovieFile::isOpen() const {
@@ -400,7 +518,7 @@ bool MovieFile::isOpen() const {
 }
 
 int MovieFile::frames() const {
-    return encoder_ ? encoder_->frames : 0;
+    return accepted_;
 }
 
 const std::string& MovieFile::path() const {

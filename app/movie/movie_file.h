@@ -39,7 +39,8 @@ class MovieFile {
     // cannot be made or the encoder refuses the settings.
     bool open(const std::string& path, const MovieSettings& settings, std::string& error);
     // Appends one frame of the settings' size: 32-bit pixels 0xffRRGGBB in the processor's byte
-    // order (a QImage of Format_RGB32), rows `bytesPerLine` apart.
+    // order (a QImage of Format_RGB32), rows `bytesPerLine` apart. The pixels are copied; the
+    // frame is encoded on the movie's own thread, and a failure there is told by a later call.
     bool addFrame(const std::uint32_t* pixels, int bytesPerLine, std::string& error);
     // Ends the movie and puts it in place of the target. A movie of no frame is refused.
     bool finish(std::string& error);
@@ -52,5 +53,8 @@ class MovieFile {
 
   private:
     struct Encoder;
+    struct Pipeline;
     std::unique_ptr<Encoder> encoder_;
+    std::unique_ptr<Pipeline> pipeline_;  // ends before the encoder it feeds
+    int accepted_ = 0;                    // frames taken by addFrame
 };
