@@ -4,8 +4,8 @@
 //   movie_bench [ROUNDS]     (default 3; each figure is the median of the rounds)
 //
 // The frames: the double-barrier example, one frame every step (220 frames). The slowdown: the
-// same example with a time step of 0.5 fs (2016 steps, a frame every 9 steps by default), an MP4
-// at 800x600 against the same command with one frame at each end only.
+// same example with time steps of 0.5 and 0.05 fs (2016 and 20135 steps, a frame every 9 and 87
+// steps by default), an MP4 at 800x600 against the same command with one frame at each end.
 
 #include <QGuiApplication>
 
@@ -31,6 +31,7 @@ using Clock = std::chrono::steady_clock;
 struct Movie {
     double seconds = 0;
     int frames = 0;
+    int steps = 0;
 };
 
 Movie Record(const std::vector<std::string>& args) {
@@ -46,8 +47,9 @@ Movie Record(const std::vector<std::string>& args) {
     }
     std::smatch match;
     const std::string text = out.str();
-    if (std::regex_search(text, match, std::regex(": ([0-9]+) frames"))) {
+    if (std::regex_search(text, match, std::regex(": ([0-9]+) frames.* of the ([0-9]+) steps"))) {
         movie.frames = std::stoi(match[1]);
+        movie.steps = std::stoi(match[2]);
     }
     return movie;
 }
@@ -84,25 +86,28 @@ int main(int argc, char** argv) {
     }
 
     std::ifstream in(example, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    text = std::regex_replace(text, std::regex("time\t\t\t5\t"), "time\t\t\t0.5\t");
-    const std::string longer = (folder / "half-step.prj").string();
-    std::ofstream(longer, std::ios::binary) << text;
-    std::vector<double> with;
-    std::vector<double> without;
-    int frames = 0;
-    for (int r = 0; r < rounds; ++r) {
-        const Movie movie = Record({"movie", longer, "--out", (folder / "default.mp4").string()});
-        frames = movie.frames;
-        with.push_back(movie.seconds);
-        without.push_back(Record({"movie", longer, "--every", "1000000000", "--out",
-                                  (folder / "ends.mp4").string()})
-                              .seconds);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The example with shorter time steps: more steps for the same movie.
+    for (const char* step : {"0.5", "0.05"}) {
+        const std::string project = (folder / (std::string("step-") + step + ".prj")).string();
+        std::ofstream(project, std::ios::binary) << std::regex_replace(
+            text, std::regex("time\t\t\t5\t"), std::string("time\t\t\t") + step + "\t");
+        std::vector<double> with;
+        std::vector<double> without;
+        Movie movie;
+        for (int r = 0; r < rounds; ++r) {
+            movie = Record({"movie", project, "--out", (folder / "default.mp4").string()});
+            with.push_back(movie.seconds);
+            without.push_back(Record({"movie", project, "--every", "1000000000", "--out",
+                                      (folder / "ends.mp4").string()})
+                                  .seconds);
+        }
+        std::printf(
+            "dt %s fs, %d steps, 800x600 MP4 at the default interval (%d frames): %.2f s, "
+            "with two frames: %.2f s, slowdown %.2fx\n",
+            step, movie.steps, movie.frames, Median(with), Median(without),
+            Median(with) / Median(without));
     }
-    std::printf(
-        "run of 2016 steps with an 800x600 MP4 at the default interval (%d frames): "
-        "%.2f s, with two frames: %.2f s, slowdown %.2fx\n",
-        frames, Median(with), Median(without), Median(with) / Median(without));
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     return 0;

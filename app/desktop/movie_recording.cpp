@@ -12,7 +12,8 @@ void MovieRecording::arm(const CZelDoc& doc, const std::string& path) {
 }
 
 bool MovieRecording::poll(const RunState& run, std::string& error) {
-    const bool calculating = run.stopped.load() == 0;
+    // A calculation whose last case has ended counts as finished until Quit: nothing to record.
+    const bool calculating = run.stopped.load() == 0 && run.moreCases.load() == 1;
     if (phase_ == Phase::Armed && calculating) {
         phase_ = Phase::Recording;
         caseIndex_ = run.caseIndex;

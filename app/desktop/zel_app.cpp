@@ -116,6 +116,10 @@ void CZelApp::exitInstance() {
         return;
     }
     exited_ = true;
+    // A recording under way keeps the frames it has.
+    if (recording_.phase() == MovieRecording::Phase::Recording) {
+        stopRecording();
+    }
     ExitCalculation(*engine_);
 }
 

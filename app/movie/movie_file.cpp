@@ -203,7 +203,7 @@ struct MovieFile::Encoder {
         if (format == MovieFormat::Mp4) {
             // No frames reordered: every slide program and browser plays the stream as it is.
             codec->max_b_frames = 0;
-            av_opt_set(codec->priv_data, "preset", "superfast", 0);
+            av_opt_set(codec->priv_data, "preset", "ultrafast", 0);
             av_opt_set(codec->priv_data, "crf", "18", 0);
         } else if (format == MovieFormat::WebM) {
             // Constant quality; the realtime deadline keeps VP9 near the speed of the drawing.

@@ -32,8 +32,22 @@ void RgbToYuv420(const std::uint32_t* pixels, int width, int height, int bytesPe
         std::uint8_t* lumaBottom = lumaTop + planes.yStride;
         std::uint8_t* u = planes.u + static_cast<std::ptrdiff_t>(y / 2) * planes.uStride;
         std::uint8_t* v = planes.v + static_cast<std::ptrdiff_t>(y / 2) * planes.vStride;
+        // A graph is mostly blocks of one colour (the white ground): such a block takes the
+        // values of the last one of its colour.
+        std::uint32_t flat = 0;
+        std::uint8_t flatY = 0;
+        std::uint8_t flatU = 0;
+        std::uint8_t flatV = 0;
+        bool flatKnown = false;
         for (int x = 0; x < width; x += 2) {
             const std::uint32_t p[4] = {top[x], top[x + 1], bottom[x], bottom[x + 1]};
+            const bool oneColour = p[0] == p[1] && p[0] == p[2] && p[0] == p[3];
+            if (oneColour && flatKnown && p[0] == flat) {
+                lumaTop[x] = lumaTop[x + 1] = lumaBottom[x] = lumaBottom[x + 1] = flatY;
+                u[x / 2] = flatU;
+                v[x / 2] = flatV;
+                continue;
+            }
             lumaTop[x] = Luma(Red(p[0]), Green(p[0]), Blue(p[0]));
             lumaTop[x + 1] = Luma(Red(p[1]), Green(p[1]), Blue(p[1]));
             lumaBottom[x] = Luma(Red(p[2]), Green(p[2]), Blue(p[2]));
@@ -44,6 +58,13 @@ void RgbToYuv420(const std::uint32_t* pixels, int width, int height, int bytesPe
             // The sums are four times the mean: the shift takes two more bits.
             u[x / 2] = static_cast<std::uint8_t>(((-38 * r - 74 * g + 112 * b + 512) >> 10) + 128);
             v[x / 2] = static_cast<std::uint8_t>(((112 * r - 94 * g - 18 * b + 512) >> 10) + 128);
+            if (oneColour) {
+                flat = p[0];
+                flatY = lumaTop[x];
+                flatU = u[x / 2];
+                flatV = v[x / 2];
+                flatKnown = true;
+            }
         }
     }
 }
