@@ -35,9 +35,12 @@ class MovieProgress {
              << steps << " of about " << estimate_ << ", " << frames << " frames" << std::flush;
         drawn_ = true;
     }
-    void finish() {
+    // The case has ended after `steps` steps: the bar full, and its line ended.
+    void finish(int steps, int frames) {
         if (drawn_) {
-            err_ << "\n" << std::flush;
+            err_ << "\r" << ProgressBarText(1, 1, 30) << " step " << steps << " of " << steps
+                 << ", " << frames << " frames          \n"
+                 << std::flush;
             drawn_ = false;
         }
     }
@@ -181,7 +184,7 @@ MovieEnd RecordCase(const MovieOptions& options, std::ostream& err, MovieRun& re
         }
     };
     const EngineStatus status = RunOneCase(s.context, plan.cases, k, afterStep, beforeFinish);
-    progress.finish();
+    progress.finish(result.steps, movie.frames());
     if (!status) {
         error = status.message;
         return MovieEnd::Failed;
