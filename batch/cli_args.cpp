@@ -399,6 +399,11 @@ std::optional<CliCommand> ParseCliArguments(const std::vector<std::string>& args
     return result;
 }
 
+bool ParseCliGraph(const std::string& option, const std::string& value, CliGraph& graph,
+                   std::string& error) {
+    return ParseGraph(option, value, graph, error);
+}
+
 std::string CliUsage() {
     return R"(usage:
   zelmora-cli run PROJECT.prj [graphs] [--out DIR] [--jobs N] [--lanes K] [--cases A-B] [--quiet]

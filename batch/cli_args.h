@@ -78,6 +78,11 @@ struct CliCommand {
 std::optional<CliCommand> ParseCliArguments(const std::vector<std::string>& args,
                                             std::string& error);
 
+// One graph option and its value ("--charge", "6000:7000:500:T"), as `run` reads it. False with
+// one line in `error` when the value is malformed.
+bool ParseCliGraph(const std::string& option, const std::string& value, CliGraph& graph,
+                   std::string& error);
+
 // The usage text printed by `zelmora-cli --help`.
 std::string CliUsage();
 

@@ -17,7 +17,7 @@ constexpr int kYLabelEnd = 5 + 8 * 7 + 2;
 // over it.
 void drawStatusLine(const CZelDoc& doc, const ViewRunInfo& run, Canvas& canvas) {
     std::string status = "t: " + formatInt(ShownTimeFs(doc, run)) + " fs";
-    if (run.steps > kStepsBeforeSpeed) {
+    if (run.speedShown && run.steps > kStepsBeforeSpeed) {
         status += "   s: " + formatInt(run.msPerStep) + " ms";
     }
     const int quarter = ToCoordinate((canvas.width() - 2 * kPlotMargin) * 0.25);

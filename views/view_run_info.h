@@ -9,4 +9,6 @@ struct ViewRunInfo {
     int steps = 0;        // elapsed steps of the current case, as the graphs count them
     int msPerStep = 0;    // RunState.msPerStep, whole ms
     bool stopped = true;  // RunState.stopped is 1: no calculation in progress
+    // The time per step on the status line; a movie leaves out this wall-clock figure.
+    bool speedShown = true;
 };

@@ -14,6 +14,7 @@
 #include "app/desktop/transmission_window.h"
 #include "app/desktop/view_bridge.h"
 #include "app/desktop/zel_app.h"
+#include "app/movie/movie_file.h"
 #include "engine/project_report.h"
 #include "engine/run/graph_feed.h"
 #include "engine/run/structure_refresh.h"
@@ -148,6 +149,36 @@ void OnSaveGraph(CZelApp& app) {
         SaveGraph(*doc, MakeGraphRunInfo(app.project, app.run), app.engine().feed.seriesFolder,
                   *app.ports().graph);
     }
+}
+
+void OnRecordMovie(CZelApp& app) {
+    if (app.movieRecording().phase() != MovieRecording::Phase::Idle) {
+        app.stopRecording();
+        return;
+    }
+    CZelDoc* doc = GraphToActOn(app, kTransmissionNotRecorded, kNoGraphToRecord);
+    if (doc == nullptr) {
+        return;
+    }
+    FileDialogRequest request;
+    request.title = "Record Movie";
+    request.filter = kMovieFilter;
+    request.defaultExtension = "mp4";
+    request.initialName = app.project.title + ".mp4";
+    const std::optional<std::string> path = app.ports().graph->saveFile(request);
+    if (!path) {
+        return;
+    }
+    if (!MovieFormatOfPath(*path)) {
+        app.ports().graph->message(kNotAMovieName);
+        return;
+    }
+    app.movieRecording().arm(*doc, *path);
+    app.mainFrame().showStatusText(
+        app.run.stopped.load() == 0
+            ? "Recording the graph into " + *path + " until the case ends."
+            : "The graph is recorded into " + *path + " during the next Run.");
+    app.pollRecording();
 }
 
 void OnPrintGraph(CZelApp& app) {

@@ -20,6 +20,15 @@ inline constexpr const char* kCurrentVoltageNotPrinted =
     "front to print it.";
 inline constexpr const char* kNoGraphToSave = "There is no graph window to save.";
 inline constexpr const char* kNoGraphToPrint = "There is no graph window to print.";
+// Record Movie with no graph to record, or a file name of no movie format.
+inline constexpr const char* kTransmissionNotRecorded =
+    "The Transmission window is not a graph and is not recorded; bring a graph window to the "
+    "front to record it.";
+inline constexpr const char* kNoGraphToRecord = "There is no graph window to record.";
+inline constexpr const char* kNotAMovieName =
+    "A movie's file name ends in .mp4, .webm or .gif; please choose one of these.";
+inline constexpr const char* kMovieFilter =
+    "MP4 Movies (*.mp4)|*.mp4|WebM Movies (*.webm)|*.webm|GIF Animations (*.gif)|*.gif||";
 
 void OnOpenProject(CZelApp& app);
 void OnSaveProject(CZelApp& app);
@@ -35,6 +44,9 @@ void OnCloseGraph(CZelApp& app);
 void OnCloseAllGraphs(CZelApp& app);
 void OnSaveGraph(CZelApp& app);
 void OnPrintGraph(CZelApp& app);
+// "Record Movie...": asks for the movie's file and records the active graph window during the
+// next Run; while a recording waits or runs, ends it instead.
+void OnRecordMovie(CZelApp& app);
 void OnPrintSetup(CZelApp& app);
 void OnSquareBarrier1(CZelApp& app);
 void OnSquareBarrier2(CZelApp& app);

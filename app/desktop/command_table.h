@@ -68,6 +68,7 @@ enum CommandId : int {
     kIdTransmission = 32870,
     kIdNextWindow = 32871,
     kIdCurrentVoltage = 32872,
+    kIdRecordMovie = 32873,
     kIdCascade = 57650,
     kIdTile = 57651,
     kIdHelpContents = 32849,

@@ -153,6 +153,7 @@ CChildFrame& CMainFrame::addGraphWindow(CZelDoc& doc) {
 }
 
 void CMainFrame::removeGraphWindow(CZelDoc& doc) {
+    app_.recordingDocumentClosing(doc);
     const auto found = windows_.find(&doc);
     if (found == windows_.end()) {
         return;

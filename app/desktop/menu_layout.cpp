@@ -58,10 +58,11 @@ const std::vector<MenuEntry>& MainMenu128() {
 const std::vector<MenuEntry>& GraphWindowMenu129() {
     static const std::vector<MenuEntry> menu{
         Submenu("&File", {Item(kIdOpenProject), Item(kIdSaveProject), Separator(), Item(kIdExit)}),
-        Submenu("&Graph", {Item(kIdNewProbability), Item(kIdNewCharge), Item(kIdNewCurrent),
-                           Item(kIdNewEnergy), Item(kIdNewCentre), Separator(), Item(kIdOpenGraph),
-                           Item(kIdCloseGraph), Item(kIdCloseAllGraphs), Item(kIdSaveGraph),
-                           Separator(), Item(kIdPrintGraph), Item(kIdPrintSetup)}),
+        Submenu("&Graph",
+                {Item(kIdNewProbability), Item(kIdNewCharge), Item(kIdNewCurrent),
+                 Item(kIdNewEnergy), Item(kIdNewCentre), Separator(), Item(kIdOpenGraph),
+                 Item(kIdCloseGraph), Item(kIdCloseAllGraphs), Item(kIdSaveGraph),
+                 Item(kIdRecordMovie), Separator(), Item(kIdPrintGraph), Item(kIdPrintSetup)}),
         SettingMenu(),
         Submenu("&Operation", {Item(kIdRun), Item(kIdQuit)}),
         Submenu("&View", {Item(kIdToolbar), Item(kIdStatusBar), Separator(), Item(kIdViewElectron1),

@@ -58,7 +58,10 @@ bool CZelApp::InitInstance(const std::string& commandLine) {
     engine_->feed.redraw = [notifier](const CZelDoc&) { notifier->request(); };
     run.drawEnabled = 1;
     auto* watch = new QTimer(frame_.get());
-    QObject::connect(watch, &QTimer::timeout, frame_.get(), [this] { reportCalculationEnd(); });
+    QObject::connect(watch, &QTimer::timeout, frame_.get(), [this] {
+        reportCalculationEnd();
+        pollRecording();
+    });
     watch->start(kCalculationWatchMs);
 
     frame_->restoreState(settings_.value("mainWindow/state").toByteArray());
@@ -115,11 +118,68 @@ void CZelApp::exitInstance() {
         return;
     }
     exited_ = true;
+    // A recording under way keeps the frames it has.
+    if (recording_.phase() == MovieRecording::Phase::Recording) {
+        stopRecording();
+    }
     ExitCalculation(*engine_);
 }
 
 void CZelApp::closeGraph(CZelDoc& doc) {
     CloseGraph(documents, engine_->hold, doc);
+}
+
+void CZelApp::pollRecording() {
+    const int frames = recording_.frames();
+    const bool recording = recording_.phase() == MovieRecording::Phase::Recording;
+    std::string error;
+    const bool fine = recording_.poll(run, error);
+    if (recording && recording_.phase() == MovieRecording::Phase::Idle) {
+        recordingEnded(fine, error, frames);
+    }
+}
+
+void CZelApp::recordingFrameDrawn(const CZelDoc& doc, const QPixmap& picture) {
+    if (recording_.document() != &doc) {
+        return;
+    }
+    pollRecording();  // a frame of the next case is not the recorded case's
+    if (recording_.phase() != MovieRecording::Phase::Recording) {
+        return;
+    }
+    std::string error;
+    if (!recording_.frameDrawn(doc, picture.toImage(), error)) {
+        recordingEnded(false, error, 0);
+    }
+}
+
+void CZelApp::stopRecording() {
+    const int frames = recording_.frames();
+    const bool recording = recording_.phase() == MovieRecording::Phase::Recording;
+    std::string error;
+    const bool fine = recording_.stop(error);
+    if (recording) {
+        recordingEnded(fine, error, frames);
+    } else if (frame_ != nullptr) {
+        frame_->showStatusText("Movie recording cancelled.");
+    }
+}
+
+void CZelApp::recordingDocumentClosing(const CZelDoc& doc) {
+    if (recording_.document() == &doc) {
+        stopRecording();
+    }
+}
+
+void CZelApp::recordingEnded(bool saved, const std::string& error, int frames) {
+    if (!saved) {
+        ports_.graph->message(error);
+    } else if (frames == 0) {
+        frame_->showStatusText("The movie has no frame: nothing was saved.");
+    } else {
+        frame_->showStatusText("Movie saved as " + recording_.path() + " (" +
+                               std::to_string(frames) + " frames).");
+    }
 }
 
 void CZelApp::showRefusal(const EngineStatus& status) {

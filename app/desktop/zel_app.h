@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/desktop/desktop_ports.h"
+#include "app/desktop/movie_recording.h"
 #include "engine/run/calculation.h"
 #include "graphs/document_list.h"
 #include "graphs/graph_commands.h"
@@ -19,6 +20,7 @@
 
 class CMainFrame;
 class HelpWindow;
+class QPixmap;
 class QPrinter;
 class RepaintNotifier;
 
@@ -55,6 +57,19 @@ class CZelApp {
     // Shows those messages once the watched worker has ended; polled by a timer.
     void reportCalculationEnd();
 
+    // "Record Movie...": the recording of a graph window's frames.
+    MovieRecording& movieRecording() { return recording_; }
+    // Begins an armed recording once a calculation runs and ends one whose case has ended;
+    // polled by a timer and before every frame.
+    void pollRecording();
+    // A graph window has drawn `picture` of `doc`.
+    void recordingFrameDrawn(const CZelDoc& doc, const QPixmap& picture);
+    // Ends the recording (the command again, the window closing): the movie saved, or the
+    // message why not.
+    void stopRecording();
+    // `doc` is about to be deleted: a recording of its window ends.
+    void recordingDocumentClosing(const CZelDoc& doc);
+
     // The run values a drawing reads, taken now.
     ViewRunInfo viewRunInfo() const;
     // The run values of a printed page: the steps and speed of the latest screen drawing, the
@@ -81,6 +96,8 @@ class CZelApp {
 
   private:
     void exitInstance();
+    // Tells the user how a recording ended: the file and its frames, or the failure.
+    void recordingEnded(bool saved, const std::string& error, int frames);
 
     PortsFactory makePorts_;
     QSettings settings_;
@@ -92,4 +109,5 @@ class CZelApp {
     std::unique_ptr<HelpWindow> help_;
     bool exited_ = false;
     bool watchingWorker_ = false;
+    MovieRecording recording_;
 };

@@ -23,8 +23,10 @@ void CZelView::redrawBuffer() {
     const ViewRunInfo run = app_.viewRunInfo();
     QPainter painter(&buffer_);
     PaintGraph(painter, snapshot_, run, width(), height());
+    painter.end();
     app_.latestDrawing = run;
     ++drawings_;
+    app_.recordingFrameDrawn(*doc_, buffer_);
 }
 
 void CZelView::paintEvent(QPaintEvent*) {

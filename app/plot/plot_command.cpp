@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/plot/graph_for_picture.h"
+#include "app/plot/movie_command.h"
 #include "app/plot/picture_files.h"
 #include "app/plot/picture_ranges.h"
 #include "app/plot/plot_options.h"
@@ -137,6 +138,9 @@ std::string SamePictureKey(const std::string& picture) {
 }  // namespace
 
 int PlotMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args.front() == "movie") {
+        return MovieMain(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    }
     std::string error;
     const auto options = ParsePlotArguments(args, error);
     if (!options) {

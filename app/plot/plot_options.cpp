@@ -85,6 +85,9 @@ std::string PlotUsage() {
   with transmission files marks its peaks on their curves and draws nothing of its own, as a
   peaks file (PROJECT-iv-peaks.csv) does the peaks and valleys of current-voltage files; --log-y
   draws transmission curves on a logarithmic T axis.
+       zelmora-plot movie PROJECT.prj [--case K] [--graph KIND[:ARGS]]... [--every N] [--fps F]
+                          [--size WxH] [--out FILE]
+  Runs one case and draws its graphs into an MP4, WebM or GIF movie (zelmora-plot movie --help).
 )";
 }
 

@@ -94,6 +94,7 @@ const Expected kRules[] = {
     {kIdTransmission, "-++++"},
     {kIdCurrentVoltage, "-++++"},
     {kIdNextWindow, "+++++"},
+    {kIdRecordMovie, "+++++"},
     {kIdCascade, "+++++"},
     {kIdTile, "+++++"},
     {kIdHelpContents, "+++++"},
