@@ -156,7 +156,8 @@ void OnRecordMovie(CZelApp& app) {
         app.stopRecording();
         return;
     }
-    CZelDoc* doc = GraphToActOn(app, kTransmissionNotRecorded, kNoGraphToRecord);
+    CZelDoc* doc =
+        GraphToActOn(app, kTransmissionNotRecorded, kCurrentVoltageNotRecorded, kNoGraphToRecord);
     if (doc == nullptr) {
         return;
     }

@@ -24,6 +24,9 @@ inline constexpr const char* kNoGraphToPrint = "There is no graph window to prin
 inline constexpr const char* kTransmissionNotRecorded =
     "The Transmission window is not a graph and is not recorded; bring a graph window to the "
     "front to record it.";
+inline constexpr const char* kCurrentVoltageNotRecorded =
+    "The Current–Voltage window is not a graph and is not recorded; bring a graph window to the "
+    "front to record it.";
 inline constexpr const char* kNoGraphToRecord = "There is no graph window to record.";
 inline constexpr const char* kNotAMovieName =
     "A movie's file name ends in .mp4, .webm or .gif; please choose one of these.";

@@ -81,11 +81,13 @@ TEST(DesktopThreadsCurrentVoltage, ShowsTheStructuresCurveAndPeaksBesideTheGraph
         }
     }
 
-    // Not a graph: Save Graph and Print Graph say so while it is in front.
+    // Not a graph: Save Graph, Print Graph and Record Movie say so while it is in front.
     d.choose(kIdSaveGraph);
     d.choose(kIdPrintGraph);
+    d.choose(kIdRecordMovie);
     EXPECT_EQ(d.graph.messages,
-              (std::vector<std::string>{kCurrentVoltageNotSaved, kCurrentVoltageNotPrinted}));
+              (std::vector<std::string>{kCurrentVoltageNotSaved, kCurrentVoltageNotPrinted,
+                                        kCurrentVoltageNotRecorded}));
     EXPECT_TRUE(d.graph.fileRequests.empty());
 }
 
