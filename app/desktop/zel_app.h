@@ -23,6 +23,8 @@ class QPrinter;
 class RepaintNotifier;
 
 inline constexpr const char* kProfileKey = "Zelmora Application";
+// The setting that keeps "Use All Cores" between sessions.
+inline constexpr const char* kUseAllCoresKey = "operation/useAllCores";
 
 class CZelApp {
   public:
@@ -70,6 +72,10 @@ class CZelApp {
     QPrinter& printer();
     HelpWindow& helpWindow();
     QSettings& settings() { return settings_; }
+    // The batch runner's workers of an all-core sweep: one for each usable core but the one of
+    // the calculation's own worker (at least one); a test may set another count.
+    int helperWorkers() const;
+    void setHelperWorkers(int workers) { helperWorkers_ = workers; }
 
     Project project;
     RunState run;
@@ -92,4 +98,5 @@ class CZelApp {
     std::unique_ptr<HelpWindow> help_;
     bool exited_ = false;
     bool watchingWorker_ = false;
+    int helperWorkers_ = 0;  // 0: from the usable cores
 };
