@@ -4,7 +4,8 @@
 // it. Reports the wall time of each, medians of ROUNDS rounds, and their ratio, and checks that
 // both wrote the same series files.
 //
-//   all_cores_sweep [CASES] [HELPERS] [ROUNDS]     (default 120 cases, 3 helpers, 3 rounds)
+//   all_cores_sweep [CASES] [HELPERS] [ROUNDS] [LANES]   (default 120 cases, 3 helpers, 3 rounds,
+//                                                        the runner's lanes)
 
 #include <algorithm>
 #include <chrono>
@@ -39,19 +40,21 @@ std::map<std::string, std::string> SeriesFiles(const fs::path& folder) {
 
 // One whole calculation as the desktop runs it, with a charge graph whose series is named after
 // the project; seconds of wall time from Run to the end of the last worker.
-double RunSweep(const ProjectSource& source, int cases, int helpers, const fs::path& folder) {
+double RunSweep(const ProjectSource& source, int cases, int helpers, int lanes,
+                const fs::path& folder) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     Session s(source, folder.string());
-    Project& p = s.project;
-    p.e1EStep = (p.e1EStop - p.e1EStart) / (cases - 1);
     std::string error;
     if (!OpenSession(s, error) || !MakeGraphs(s, {}, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }
+    // Opening fills the sweeps from the file: the energy step is set once it is open.
+    Project& p = s.project;
+    p.e1EStep = (p.e1EStop - p.e1EStart) / (cases - 1);
     if (helpers > 0) {
-        s.context.startHelpers = BackgroundSweepStarter(helpers, kDefaultLanes);
+        s.context.startHelpers = BackgroundSweepStarter(helpers, lanes);
     }
     const Clock::time_point start = Clock::now();
     if (EngineStatus status = OnRun(s.context); !status) {
@@ -79,6 +82,7 @@ int main(int argc, char** argv) {
     const int cases = argc > 1 ? std::max(std::atoi(argv[1]), 2) : 120;
     const int helpers = argc > 2 ? std::max(std::atoi(argv[2]), 1) : 3;
     const int rounds = argc > 3 ? std::max(std::atoi(argv[3]), 1) : 3;
+    const int lanes = argc > 4 ? std::max(std::atoi(argv[4]), 1) : kDefaultLanes;
     ProjectSource source;
     std::string error;
     if (!ReadProjectSource(ZELMORA_EXAMPLES_DIR "/double-barrier.prj", source, error)) {
@@ -88,13 +92,13 @@ int main(int argc, char** argv) {
     const fs::path root = fs::temp_directory_path() / "zelmora-all-cores-bench";
     std::vector<double> plain, all;
     for (int r = 0; r < rounds; ++r) {
-        plain.push_back(RunSweep(source, cases, 0, root / "plain"));
-        all.push_back(RunSweep(source, cases, helpers, root / "all"));
+        plain.push_back(RunSweep(source, cases, 0, lanes, root / "plain"));
+        all.push_back(RunSweep(source, cases, helpers, lanes, root / "all"));
     }
     const bool same = SeriesFiles(root / "plain") == SeriesFiles(root / "all");
     fs::remove_all(root);
     std::printf("%d cases: one worker %.2f s, with %d helpers of %d lanes %.2f s: %.2fx%s\n", cases,
-                Median(plain), helpers, kDefaultLanes, Median(all), Median(plain) / Median(all),
+                Median(plain), helpers, lanes, Median(all), Median(plain) / Median(all),
                 same ? "" : " (FILES DIFFER)");
     return same ? 0 : 1;
 }
