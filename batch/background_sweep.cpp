@@ -33,6 +33,7 @@ class BackgroundSweep : public CaseHelpers {
             plan_.numbers[k] = static_cast<int>(k + 1);  // the loops number their cases 1..
         }
         scheduler_.reportTimeLeftTo(&run_.sweepMsLeft);
+        scheduler_.shareAmong(static_cast<std::size_t>(jobs_));
         // Counted before the thread starts, so that a hold from now on waits for the workers.
         for (int w = 0; w < jobs_; ++w) {
             run_.gate.workerStarted();

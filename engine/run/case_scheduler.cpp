@@ -30,6 +30,11 @@ CaseScheduler::CaseScheduler(const std::vector<CaseValues>& cases,
     highest_ = selected.size();
 }
 
+void CaseScheduler::shareAmong(std::size_t workers) {
+    std::lock_guard lock(mutex_);
+    workers_ = std::max<std::size_t>(workers, 1);
+}
+
 void CaseScheduler::keepLastForInOrder() {
     std::lock_guard lock(mutex_);
     if (total_ > 0 && taken_[total_ - 1] == 0) {

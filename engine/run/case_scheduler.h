@@ -29,6 +29,9 @@ class CaseScheduler {
     CaseScheduler(const CaseScheduler&) = delete;
     CaseScheduler& operator=(const CaseScheduler&) = delete;
 
+    // The number of workers that share the group takes, when others than at construction join.
+    void shareAmong(std::size_t workers);
+
     // Keeps the last case for takeInOrder: the worker that shows the cases ends with it, as a
     // sweep on one worker does, whoever ran the others.
     void keepLastForInOrder();
@@ -70,7 +73,7 @@ class CaseScheduler {
     std::size_t remaining_ = 0;
     std::size_t takes_ = 0;  // group takes so far, of any worker
     const std::size_t total_;
-    const std::size_t workers_;
+    std::size_t workers_;
     std::atomic<long long>* timeLeft_ = nullptr;
     std::size_t finished_ = 0;
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
