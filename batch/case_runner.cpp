@@ -5,10 +5,9 @@
 #include <chrono>
 #include <filesystem>
 #include <latch>
-#include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
-#include <tuple>
 
 #include "batch/end_graphs.h"
 #include "batch/worker_memory.h"
@@ -56,86 +55,25 @@ std::size_t HighestSelectedCase(const CasePlan& plan) {
 
 namespace {
 
-// The selected cases by lockstep group, each group in the loops' order; workers take cases of
-// one group at a time.
-class GroupQueue {
-  public:
-    static constexpr std::size_t kAnyGroup = static_cast<std::size_t>(-1);
-
-    GroupQueue(const CasePlan& plan, std::size_t workers) : workers_(workers) {
-        std::map<std::tuple<double, double, double, int, int>, std::size_t> index;
-        for (std::size_t i = 0; i < plan.selected.size(); ++i) {
-            const CaseValues& v = plan.cases[plan.selected[i]];
-            const auto key =
-                std::make_tuple(v.volt, v.ep, v.pulseCenter, v.potentialIndex, v.strengthIndex);
-            const auto [place, added] = index.try_emplace(key, groups_.size());
-            if (added) {
-                groups_.emplace_back();
-            }
-            groups_[place->second].push_back(i);
-        }
-        taken_.assign(groups_.size(), 0);
-        remaining_ = plan.selected.size();
-        total_ = remaining_;
-    }
-
-    // Up to `most` cases of `group`, or, with kAnyGroup, of the first group with cases left
-    // (`group` then names it); never more than an even share among the workers, so that every
-    // worker gets cases: of all cases for each worker's first take (the workers start together,
-    // and those that start first must not take less than the later ones), of what is left after.
-    // Positions in CasePlan::selected; empty when none is left.
-    std::vector<std::size_t> take(std::size_t& group, std::size_t most) {
-        std::lock_guard lock(mutex_);
-        const std::size_t shareOf = takes_ < workers_ ? total_ : remaining_;
-        ++takes_;
-        if (group == kAnyGroup) {
-            for (std::size_t g = 0; g < groups_.size(); ++g) {
-                if (taken_[g] < groups_[g].size()) {
-                    group = g;
-                    break;
-                }
-            }
-            if (group == kAnyGroup) {
-                return {};
-            }
-        }
-        const std::size_t share = (shareOf + workers_ - 1) / workers_;
-        std::vector<std::size_t> cases;
-        const std::vector<std::size_t>& members = groups_[group];
-        while (cases.size() < std::min(most, std::max<std::size_t>(share, 1)) &&
-               taken_[group] < members.size()) {
-            cases.push_back(members[taken_[group]++]);
-            --remaining_;
-        }
-        return cases;
-    }
-
-  private:
-    std::mutex mutex_;
-    std::vector<std::vector<std::size_t>> groups_;
-    std::vector<std::size_t> taken_;
-    std::size_t remaining_ = 0;
-    std::size_t total_ = 0;
-    std::size_t takes_ = 0;  // takes so far, of any worker
-    const std::size_t workers_;
-};
-
 struct SharedRun {
-    SharedRun(const CasePlan& p, Progress& g, const StopCheck& s, CaseResults& r,
-              std::size_t workers)
+    SharedRun(const CasePlan& p, Progress& g, const StopCheck& s, CaseResults& r, CaseScheduler& q,
+              SweepEnd e, WorkerGate* w)
         : plan(p),
           progress(g),
           stop(s),
           results(r),
-          queue(p, workers),
+          queue(q),
+          end(e),
+          gate(w),
           endCase(HighestSelectedCase(p)) {}
     const CasePlan& plan;
     Progress& progress;
     const StopCheck& stop;
     CaseResults& results;
-    GroupQueue queue;
+    CaseScheduler& queue;
+    const SweepEnd end;         // the end of the sweep the workers take their cases from
+    WorkerGate* const gate;     // where the workers park between steps, when given
     const std::size_t endCase;  // position in plan.selected of the highest case
-    std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     std::atomic<bool> stopped{false};
     // With more than one worker: the processors the workers are first held on, one each.
@@ -150,6 +88,15 @@ struct SharedRun {
             error = message;
             failed = true;
         }
+    }
+
+    // Asked between steps and before each case: parks while the gate is held, then whether the
+    // run is to stop.
+    bool stopAsked() const {
+        if (gate != nullptr) {
+            gate->checkpoint();
+        }
+        return stop && stop();
     }
 };
 
@@ -201,7 +148,7 @@ StepHook CaseStepHook(Session& s, SharedRun& shared, std::vector<int>& lastSampl
     const StepHook feed = CalculationStepHook(s.context);
     return [&s, &shared, &lastSample, &caseStart, feed] {
         // Asked after every step, also once a stop is under way.
-        if (shared.stop && shared.stop()) {
+        if (shared.stopAsked()) {
             shared.stopped = true;
         }
         if (shared.stopped) {
@@ -260,6 +207,7 @@ bool CaseEnded(Session& s, SharedRun& shared, std::size_t i, int steps, double m
         return false;
     }
     shared.results.finished[i] = 1;
+    shared.queue.caseFinished();
     shared.progress.caseDone(number, steps, ms);
     return true;
 }
@@ -275,14 +223,15 @@ void Work(Session& s, SharedRun& shared, ProcessorHold& hold) {
     Clock::time_point caseStart = Clock::now();
     const StepHook afterStep = CaseStepHook(s, shared, lastSample, caseStart);
     while (!shared.failed && !shared.stopped) {
-        if (shared.stop && shared.stop()) {
+        if (shared.stopAsked()) {
             shared.stopped = true;
             break;
         }
-        const std::size_t i = shared.next++;
-        if (i >= plan.selected.size()) {
+        const std::optional<std::size_t> taken = shared.queue.takeOne(shared.end);
+        if (!taken) {
             break;
         }
+        const std::size_t i = *taken;
         const std::size_t k = plan.selected[i];
         const int number = plan.numbers[k];
         if (EngineStatus status = StartCaseAfresh(s.context, plan.cases[k]); !status) {
@@ -403,13 +352,13 @@ void WorkInLockstep(std::vector<Session*>& sessions, SharedRun& shared, Processo
         lanes.push_back(&slot.lane);
     }
     LockstepGroup group;
-    std::size_t groupId = GroupQueue::kAnyGroup;
+    std::size_t groupId = CaseScheduler::kAnyGroup;
     bool taking = true;  // no stop, no failure: cases may still be taken
     for (;;) {
         if (shared.failed) {
             return;
         }
-        if (taking && (shared.stopped || (shared.stop && shared.stop()))) {
+        if (taking && (shared.stopped || shared.stopAsked())) {
             shared.stopped = true;
             taking = false;
             // The stop came between two steps: the lanes' cases end here, cut short, without
@@ -425,8 +374,9 @@ void WorkInLockstep(std::vector<Session*>& sessions, SharedRun& shared, Processo
         const bool running =
             std::any_of(slots.begin(), slots.end(), [](const LaneSlot& l) { return l.busy; });
         if (taking && !running) {
-            groupId = GroupQueue::kAnyGroup;
-            const std::vector<std::size_t> cases = shared.queue.take(groupId, slots.size());
+            groupId = CaseScheduler::kAnyGroup;
+            const std::vector<std::size_t> cases =
+                shared.queue.takeGroup(groupId, slots.size(), shared.end);
             if (cases.empty()) {
                 return;
             }
@@ -453,7 +403,8 @@ void WorkInLockstep(std::vector<Session*>& sessions, SharedRun& shared, Processo
                 if (slot.busy) {
                     continue;
                 }
-                const std::vector<std::size_t> cases = shared.queue.take(groupId, 1);
+                const std::vector<std::size_t> cases =
+                    shared.queue.takeGroup(groupId, 1, shared.end);
                 if (cases.empty()) {
                     break;
                 }
@@ -502,9 +453,12 @@ void GuardedWork(Session& own, std::size_t lanes, const SessionMaker& makeSessio
 
 }  // namespace
 
-bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& plan, int jobs,
-              int lanes, Progress& progress, const StopCheck& stop, CaseResults& results,
-              std::string& error) {
+namespace {
+
+bool RunCasesFrom(Session& first, const SessionMaker& makeSession, const CasePlan& plan,
+                  CaseScheduler* sharedQueue, SweepEnd end, WorkerGate* gate, int jobs, int lanes,
+                  Progress& progress, const StopCheck& stop, CaseResults& results,
+                  std::string& error) {
     results.rows.assign(plan.selected.size(), std::vector<SummaryRow>(first.tagged.size()));
     results.finished.assign(plan.selected.size(), 0);
     results.stopped = false;
@@ -517,7 +471,22 @@ bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& p
         LockstepPossible(first.project)
             ? std::min<std::size_t>(std::max(lanes, 1), std::max<std::size_t>(share, 1))
             : 1;
-    SharedRun shared(plan, progress, stop, results, workers);
+    // The registrations of workers that will not start (the caller counted `jobs`).
+    for (std::size_t w = workers; gate != nullptr && w < static_cast<std::size_t>(jobs); ++w) {
+        gate->workerEnded();
+    }
+    std::unique_ptr<CaseScheduler> ownQueue;
+    if (sharedQueue == nullptr) {
+        ownQueue = std::make_unique<CaseScheduler>(plan.cases, plan.selected, workers);
+    }
+    SharedRun shared(plan, progress, stop, results, sharedQueue ? *sharedQueue : *ownQueue, end,
+                     gate);
+    // A worker's registration at the gate ends with the worker.
+    const auto workerEnded = [gate] {
+        if (gate != nullptr) {
+            gate->workerEnded();
+        }
+    };
     if (workers > 1) {
         shared.processors = AffinityProcessors();
     }
@@ -538,9 +507,11 @@ bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& p
             }
             if (!session) {
                 shared.fail(why);
+                workerEnded();
                 return;
             }
             GuardedWork(*session, lanesPerWorker, makeSession, shared, hold);
+            workerEnded();
             session.reset();
             ReturnWorkerMemory();
         });
@@ -553,6 +524,7 @@ bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& p
             started.arrive_and_wait();
         }
         GuardedWork(first, lanesPerWorker, makeSession, shared, hold);
+        workerEnded();
     };
     if (threads.empty()) {
         firstWorker();
@@ -570,4 +542,20 @@ bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& p
     results.stopped =
         std::find(results.finished.begin(), results.finished.end(), 0) != results.finished.end();
     return true;
+}
+
+}  // namespace
+
+bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& plan, int jobs,
+              int lanes, Progress& progress, const StopCheck& stop, CaseResults& results,
+              std::string& error) {
+    return RunCasesFrom(first, makeSession, plan, nullptr, SweepEnd::front, nullptr, jobs, lanes,
+                        progress, stop, results, error);
+}
+
+bool RunSharedCases(Session& first, const SessionMaker& makeSession, const CasePlan& plan,
+                    const SharedCases& sharing, int jobs, int lanes, Progress& progress,
+                    const StopCheck& stop, CaseResults& results, std::string& error) {
+    return RunCasesFrom(first, makeSession, plan, &sharing.scheduler, SweepEnd::back, &sharing.gate,
+                        jobs, lanes, progress, stop, results, error);
 }

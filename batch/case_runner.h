@@ -14,6 +14,8 @@
 #include "batch/session.h"
 #include "batch/summary.h"
 #include "engine/case_table.h"
+#include "engine/run/case_scheduler.h"
+#include "engine/worker_gate.h"
 
 // Cases one worker propagates in lockstep unless told otherwise.
 inline constexpr int kDefaultLanes = 4;
@@ -60,3 +62,18 @@ struct CaseResults {
 bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& plan, int jobs,
               int lanes, Progress& progress, const StopCheck& stop, CaseResults& results,
               std::string& error);
+
+// A run that shares the cases of a desktop calculation with the desktop's own worker.
+struct SharedCases {
+    // The calculation's scheduler, over the plan's cases; the runner's workers take from its end.
+    CaseScheduler& scheduler;
+    // The calculation's gate: the caller has counted `jobs` workers there (workerStarted) before
+    // the call; each worker parks at its checkpoints between steps and ends its count as it ends.
+    WorkerGate& gate;
+};
+
+// RunCases over a shared scheduler: the workers take their cases from the end of the sweep,
+// one at a time or a lockstep group at a time, until the scheduler has none left.
+bool RunSharedCases(Session& first, const SessionMaker& makeSession, const CasePlan& plan,
+                    const SharedCases& sharing, int jobs, int lanes, Progress& progress,
+                    const StopCheck& stop, CaseResults& results, std::string& error);

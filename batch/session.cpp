@@ -8,6 +8,9 @@ Session::Session(const ProjectSource& source, const std::string& seriesFolder)
     project.title = titleFromFileName(source.path);
 }
 
+Session::Session(const Project& copied, const std::string& seriesFolder)
+    : project(copied), context(project, run, documents, dialogs, seriesFolder) {}
+
 bool OpenSession(Session& s, std::string& error) {
     if (!s.project.hasStructure()) {
         error = s.project.title + ": the project holds no quantum structure";

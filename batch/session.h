@@ -15,6 +15,8 @@
 
 struct Session {
     Session(const ProjectSource& source, const std::string& seriesFolder);
+    // A copy of a project already open (the desktop's, for the cases its helpers run).
+    Session(const Project& copied, const std::string& seriesFolder);
 
     Project project;
     RunState run;

@@ -197,8 +197,11 @@ std::vector<std::string> ProjectReportLines(const Project& p, const RunState& ru
     }
     lines.push_back("Total:\t(" + I(static_cast<long long>(caseNumber)) + "/" + R(total) + ")");
     lines.push_back("      ");
+    // Cases on further workers than one: the sweep's own estimate counts all of them.
+    const long long sweepMsLeft = run.sweepMsLeft;
     lines.push_back("Estimated Time Left (Hours):\t" +
-                    HoursLeftText(run.caseMs, total - caseNumber));
+                    (sweepMsLeft >= 0 ? HoursLeftText(sweepMsLeft, 1.0)
+                                      : HoursLeftText(run.caseMs, total - caseNumber)));
 
     for (std::string& line : lines) {
         if (line.size() > kLineLimit) {

@@ -21,13 +21,20 @@ struct RangeCharge {
     double charge = 0;
 };
 
+// Where a calculation stands as Run and Quit move it: idle (none exists), running, or paused
+// (the worker held). A calculation whose last case has ended stays running or paused until Quit;
+// Run then only toggles between the two.
+enum class RunPhase { idle, running, paused };
+
 struct RunState {
     // --- Control and progress. Flags and counters that another thread reads are atomic.
     std::atomic<int> stopped{1};     // 0 while a calculation exists; 1 asks a case to end
     std::atomic<int> busy{0};        // 1 while the worker feeds and redraws the graphs
     std::atomic<int> runPresses{0};  // Run presses since the start: 1 start, even pause, odd resume
-    std::thread thread;              // the calculation worker, kept until Quit joins it
-    WorkerGate gate;                 // holds the worker between steps (pause, graph changes)
+    std::atomic<RunPhase> phase{RunPhase::idle};  // what the presses have made of the calculation
+    std::atomic<int> allCores{0};       // 1: the desktop's next Run also runs cases on every core
+    std::thread thread;                 // the calculation worker, kept until Quit joins it
+    WorkerGate gate;                    // holds the worker between steps (pause, graph changes)
     std::atomic<int> quitRequested{0};  // Quit or exit asked the worker to end
     std::atomic<int> openGraphs{0};     // number of open graph windows
     std::atomic<int> drawEnabled{0};    // views draw only while 1
@@ -37,6 +44,9 @@ struct RunState {
     std::atomic<int> msPerStep{0};      // mean duration of the last 11 steps, whole ms
     std::atomic<int> caseIndex{0};      // 1-based number of the case being calculated
     std::atomic<long long> caseMs{0};   // duration of the last finished case, ms
+    // With cases run on further workers beside this one: the wall time the whole sweep still
+    // needs, ms, as its finished cases so far suggest; -1 when the one worker runs every case.
+    std::atomic<long long> sweepMsLeft{-1};
     // Place values and current digits of the six sweeps, in the order energy, bias,
     // phonon/photon energy, pulse centre, potential combination, strength combination.
     std::array<int, 6> caseWeights{};

@@ -2,15 +2,15 @@
 
 void WorkerGate::workerStarted() {
     std::lock_guard lock(mutex_);
-    running_ = true;
-    parked_ = false;
+    ++running_;
 }
 
 void WorkerGate::workerEnded() {
     {
         std::lock_guard lock(mutex_);
-        running_ = false;
-        parked_ = false;
+        if (running_ > 0) {
+            --running_;
+        }
     }
     changed_.notify_all();
 }
@@ -20,16 +20,16 @@ void WorkerGate::checkpoint() {
     if (holds_ == 0) {
         return;
     }
-    parked_ = true;
+    ++parked_;
     changed_.notify_all();
     changed_.wait(lock, [this] { return holds_ == 0; });
-    parked_ = false;
+    --parked_;
 }
 
 void WorkerGate::hold() {
     std::unique_lock lock(mutex_);
     ++holds_;
-    changed_.wait(lock, [this] { return parked_ || !running_; });
+    changed_.wait(lock, [this] { return parked_ >= running_; });
 }
 
 void WorkerGate::release() {
@@ -44,10 +44,15 @@ void WorkerGate::release() {
 
 bool WorkerGate::parked() {
     std::lock_guard lock(mutex_);
-    return parked_;
+    return running_ > 0 && parked_ >= running_;
 }
 
 bool WorkerGate::running() {
+    std::lock_guard lock(mutex_);
+    return running_ > 0;
+}
+
+int WorkerGate::workersRunning() {
     std::lock_guard lock(mutex_);
     return running_;
 }

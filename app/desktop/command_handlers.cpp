@@ -15,6 +15,9 @@
 #include "app/desktop/view_bridge.h"
 #include "app/desktop/zel_app.h"
 #include "app/movie/movie_file.h"
+#include "batch/background_sweep.h"
+#include "batch/case_runner.h"
+#include "batch/usable_cores.h"
 #include "engine/project_report.h"
 #include "engine/run/graph_feed.h"
 #include "engine/run/structure_refresh.h"
@@ -296,6 +299,13 @@ void OnDefaultSettings(CZelApp& app) {
 }
 
 void OnRunCommand(CZelApp& app) {
+    if (app.run.runPresses == 0) {
+        // With "Use All Cores" the batch runner's workers take the cases from the end of the
+        // sweep, one core being this worker's.
+        app.engine().startHelpers = app.run.allCores != 0
+                                        ? BackgroundSweepStarter(app.helperWorkers(), kDefaultLanes)
+                                        : HelperStarter();
+    }
     // A structure or packet the engine cannot use is refused with its reason; nothing starts.
     const EngineStatus status = OnRun(app.engine());
     app.showRefusal(status);
@@ -306,6 +316,11 @@ void OnRunCommand(CZelApp& app) {
 
 void OnQuitCommand(CZelApp& app) {
     OnQuit(app.engine());
+}
+
+void OnUseAllCores(CZelApp& app) {
+    app.run.allCores = app.run.allCores != 0 ? 0 : 1;
+    app.settings().setValue(kUseAllCoresKey, app.run.allCores != 0);
 }
 
 void OnToggleToolbar(CZelApp& app) {

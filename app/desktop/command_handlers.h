@@ -81,6 +81,8 @@ void OnResolution(CZelApp& app);
 void OnDefaultSettings(CZelApp& app);
 void OnRunCommand(CZelApp& app);
 void OnQuitCommand(CZelApp& app);
+// "Use All Cores": turns the all-core sweep on or off for the next Run, and remembers it.
+void OnUseAllCores(CZelApp& app);
 void OnToggleToolbar(CZelApp& app);
 void OnToggleStatusBar(CZelApp& app);
 void OnViewElectron1(CZelApp& app);

@@ -60,6 +60,7 @@ enum CommandId : int {
     kIdDefaultSettings = 32835,
     kIdRun = 32775,
     kIdQuit = 32788,
+    kIdUseAllCores = 32880,
     kIdToolbar = 59392,
     kIdStatusBar = 59393,
     kIdViewElectron1 = 32817,

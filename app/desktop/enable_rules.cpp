@@ -50,6 +50,10 @@ CommandState QuitRule(const Project&, const RunState& run) {
     return OnUpdateQuit(run);
 }
 
+CommandState UseAllCoresRule(const Project&, const RunState& run) {
+    return {Stopped(run), run.allCores != 0};
+}
+
 CommandState ViewElectron1Rule(const Project& project, const RunState&) {
     return {true, ViewElectronChecked(project, 1)};
 }

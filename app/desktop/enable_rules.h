@@ -22,6 +22,8 @@ CommandState WhenModifiable(const Project& project, const RunState& run);
 CommandState WhenStoppedWithRegions(const Project& project, const RunState& run);
 CommandState RunRule(const Project& project, const RunState& run);
 CommandState QuitRule(const Project& project, const RunState& run);
+// "Use All Cores": changed only while no calculation exists; checked while on.
+CommandState UseAllCoresRule(const Project& project, const RunState& run);
 // Always enabled; checked while the graphs show electron 1 or 2.
 CommandState ViewElectron1Rule(const Project& project, const RunState& run);
 CommandState ViewElectron2Rule(const Project& project, const RunState& run);

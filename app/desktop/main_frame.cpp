@@ -70,7 +70,8 @@ void CMainFrame::makeActions() {
         connect(act, &QAction::triggered, this, [this, id] { app_.runCommand(id); });
         actions_[row.id] = act;
     }
-    for (const int id : {kIdRun, kIdViewElectron1, kIdViewElectron2, kIdToolbar, kIdStatusBar}) {
+    for (const int id :
+         {kIdRun, kIdUseAllCores, kIdViewElectron1, kIdViewElectron2, kIdToolbar, kIdStatusBar}) {
         actions_[id]->setCheckable(true);
     }
     // The one key of our own, as multiple-document programs have it; the action belongs to the

@@ -64,7 +64,7 @@ const std::vector<MenuEntry>& GraphWindowMenu129() {
                  Item(kIdCloseGraph), Item(kIdCloseAllGraphs), Item(kIdSaveGraph),
                  Item(kIdRecordMovie), Separator(), Item(kIdPrintGraph), Item(kIdPrintSetup)}),
         SettingMenu(),
-        Submenu("&Operation", {Item(kIdRun), Item(kIdQuit)}),
+        Submenu("&Operation", {Item(kIdRun), Item(kIdQuit), Separator(), Item(kIdUseAllCores)}),
         Submenu("&View", {Item(kIdToolbar), Item(kIdStatusBar), Separator(), Item(kIdViewElectron1),
                           Item(kIdViewElectron2)}),
         Submenu("&Window", {Item(kIdCascade), Item(kIdTile), Separator(), Item(kIdTransmission),

@@ -4,6 +4,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <clocale>
 
 #include "app/desktop/command_table.h"
@@ -12,6 +13,7 @@
 #include "app/desktop/main_frame.h"
 #include "app/desktop/repaint_notifier.h"
 #include "app/desktop/transmission_window.h"
+#include "batch/usable_cores.h"
 #include "engine/run/graph_feed.h"
 #include "graphs/series_file.h"
 #include "setup/setup_commands.h"
@@ -65,6 +67,7 @@ bool CZelApp::InitInstance(const std::string& commandLine) {
     watch->start(kCalculationWatchMs);
 
     frame_->restoreState(settings_.value("mainWindow/state").toByteArray());
+    run.allCores = settings_.value(kUseAllCoresKey, false).toBool() ? 1 : 0;
     OpenProject(*engine_, *ports_.project, projectState, commandLine);
     frame_->setWindowTitle(QString::fromStdString(projectState.caption));
     frame_->updateCommands();
@@ -222,6 +225,10 @@ ViewRunInfo CZelApp::printRunInfo() const {
     info.steps = latestDrawing.steps;
     info.msPerStep = latestDrawing.msPerStep;
     return info;
+}
+
+int CZelApp::helperWorkers() const {
+    return helperWorkers_ > 0 ? helperWorkers_ : std::max(UsableCores() - 1, 1);
 }
 
 SetupContext CZelApp::setupContext() {

@@ -25,6 +25,8 @@ class QPrinter;
 class RepaintNotifier;
 
 inline constexpr const char* kProfileKey = "Zelmora Application";
+// The setting that keeps "Use All Cores" between sessions.
+inline constexpr const char* kUseAllCoresKey = "operation/useAllCores";
 
 class CZelApp {
   public:
@@ -85,6 +87,10 @@ class CZelApp {
     QPrinter& printer();
     HelpWindow& helpWindow();
     QSettings& settings() { return settings_; }
+    // The batch runner's workers of an all-core sweep: one for each usable core but the one of
+    // the calculation's own worker (at least one); a test may set another count.
+    int helperWorkers() const;
+    void setHelperWorkers(int workers) { helperWorkers_ = workers; }
 
     Project project;
     RunState run;
@@ -110,4 +116,5 @@ class CZelApp {
     bool exited_ = false;
     bool watchingWorker_ = false;
     MovieRecording recording_;
+    int helperWorkers_ = 0;  // 0: from the usable cores
 };

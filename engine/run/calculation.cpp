@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <numeric>
 
 #include "engine/case_table.h"
 #include "engine/grid.h"
@@ -89,7 +90,15 @@ GraphCommandContext GraphCommands(EngineContext& c) {
 }
 
 CommandState OnUpdateRun(const Project& project, const RunState& run) {
-    return {run.openGraphs != 0 && project.hasStructure(), run.runPresses % 2 == 1};
+    return {run.openGraphs != 0 && project.hasStructure(), run.phase == RunPhase::running};
+}
+
+std::string CalculationError(EngineContext& c) {
+    if (!c.workerError.empty() || !c.helpers) {
+        return c.workerError;
+    }
+    c.helpers->join();
+    return c.helpers->error();
 }
 
 CommandState OnUpdateQuit(const RunState& run) {
@@ -125,11 +134,14 @@ EngineStatus OnRun(EngineContext& c) {
         run.quitRequested = 0;
         c.workerError.clear();
         c.feed.seriesWriteFailed = false;
+        run.phase = RunPhase::running;
         run.gate.workerStarted();
         run.thread = std::thread([&c] { CalculationThread(c); });
-    } else if (presses % 2 == 0) {
-        run.gate.hold();  // pause: the worker parks after its current step and feed
+    } else if (run.phase == RunPhase::running) {
+        run.phase = RunPhase::paused;
+        run.gate.hold();  // pause: the workers park after their current step and feed
     } else {
+        run.phase = RunPhase::running;
         run.gate.release();
     }
     return EngineStatus::success();
@@ -158,8 +170,11 @@ EngineStatus BeginOneCase(EngineContext& c, const std::vector<CaseValues>& cases
     return BuildPotential(c.project, c.run);
 }
 
-EngineStatus EndOneCase(EngineContext& c, const std::vector<CaseValues>& cases, std::size_t k,
-                        const std::function<void()>& beforeFinish) {
+namespace {
+
+// The end of the case just propagated, before case `next` (none after the last).
+EngineStatus EndCaseBefore(EngineContext& c, const CaseValues* next,
+                           const std::function<void()>& beforeFinish) {
     RunState& run = c.run;
     if (run.quitRequested != 0) {
         run.stopped = 1;
@@ -168,12 +183,19 @@ EngineStatus EndOneCase(EngineContext& c, const std::vector<CaseValues>& cases, 
         beforeFinish();
     }
     // The last case is the last the loops visit: its series stay for viewing and saving.
-    const bool more = k + 1 < cases.size();
+    const bool more = next != nullptr;
     run.moreCases = more ? 1 : 0;
     if (more) {
         run.step = 0;
     }
-    return FinishCase(c, more ? cases[k + 1].energy : run.energy);
+    return FinishCase(c, more ? next->energy : run.energy);
+}
+
+}  // namespace
+
+EngineStatus EndOneCase(EngineContext& c, const std::vector<CaseValues>& cases, std::size_t k,
+                        const std::function<void()>& beforeFinish) {
+    return EndCaseBefore(c, k + 1 < cases.size() ? &cases[k + 1] : nullptr, beforeFinish);
 }
 
 EngineStatus RunOneCase(EngineContext& c, const std::vector<CaseValues>& cases, std::size_t k,
@@ -210,29 +232,50 @@ void CalculationThread(EngineContext& c) {
     Project& project = c.project;
     RunState& run = c.run;
     FillCaseWeights(project, run);
-    const std::vector<CaseValues> cases = EnumerateCases(project, run);
+    SweepCases& sweep = c.sweep;
+    sweep.cases = EnumerateCases(project, run);
+    const std::vector<CaseValues>& cases = sweep.cases;
     if (cases.empty()) {
         c.workerError = "The sweeps make more than " + std::to_string(kMaxCases) +
                         " cases; please use fewer values.";
     }
+    sweep.positions.resize(cases.size());
+    std::iota(sweep.positions.begin(), sweep.positions.end(), std::size_t{0});
+    sweep.scheduler = std::make_unique<CaseScheduler>(cases, sweep.positions, 1);
+    // This worker shows the cases in order and ends with the last, whoever runs the others.
+    sweep.scheduler->keepLastForInOrder();
+    if (c.startHelpers && !cases.empty() && run.quitRequested == 0) {
+        c.helpers = c.startHelpers(c);
+    }
     const StepHook afterStep = CalculationStepHook(c);
     using Clock = std::chrono::steady_clock;
     Clock::time_point previous = Clock::now();
-    for (std::size_t k = 0; k < cases.size(); ++k) {
+    for (std::optional<std::size_t> k = sweep.scheduler->takeInOrder(); k;) {
         if (run.quitRequested != 0) {
             run.stopped = 1;
             break;
         }
-        if (EngineStatus status = RunOneCase(c, cases, k, afterStep, {}); !status) {
+        EngineStatus status = BeginOneCase(c, cases, *k);
+        if (status) {
+            status = RunCase(c.project, c.run, afterStep);
+        }
+        const std::optional<std::size_t> next =
+            status ? sweep.scheduler->takeInOrder() : std::nullopt;
+        if (status) {
+            status = EndCaseBefore(c, next ? &cases[*next] : nullptr, {});
+        }
+        if (!status) {
             c.workerError = status.message;
             break;
         }
+        sweep.scheduler->caseFinished();
         const Clock::time_point now = Clock::now();
         run.caseMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - previous).count();
         previous = now;
         if (run.stopped != 0) {
             break;
         }
+        k = next;
     }
     run.gate.workerEnded();
 }
@@ -263,16 +306,29 @@ EngineStatus FinishCase(EngineContext& c, double nextEnergy) {
 
 namespace {
 
-// Steps 1 to 3 of Quit and exit: ask the worker to end, let a paused one go, and join it.
-void StopWorker(RunState& run) {
+// Steps 1 to 3 of Quit and exit: ask the workers to end, let paused ones go, and join them.
+void StopWorkers(EngineContext& c) {
+    RunState& run = c.run;
     run.stopped = 1;
     run.quitRequested = 1;
     if (run.thread.joinable()) {
-        if (run.runPresses >= 2 && run.runPresses % 2 == 0) {
-            run.gate.release();  // a paused worker must reach its end test
+        if (run.phase == RunPhase::paused) {
+            run.phase = RunPhase::running;
+            run.gate.release();  // paused workers must reach their end test
         }
         run.thread.join();
     }
+    if (c.helpers) {
+        c.helpers->join();
+    }
+}
+
+// What Quit and exit free besides the worker's storage: the helpers and the case list.
+void ForgetSweep(EngineContext& c) {
+    c.helpers.reset();
+    c.sweep = SweepCases{};
+    c.run.sweepMsLeft = -1;
+    c.run.phase = RunPhase::idle;
 }
 
 }  // namespace
@@ -281,11 +337,15 @@ void WaitForWorker(EngineContext& c) {
     if (c.run.thread.joinable()) {
         c.run.thread.join();
     }
+    if (c.helpers) {
+        c.helpers->join();
+    }
 }
 
 void EndCalculation(EngineContext& c) {
     RunState& run = c.run;
-    StopWorker(run);
+    StopWorkers(c);
+    ForgetSweep(c);
     run.thread = std::thread();
     run.runPresses = 0;
     FreeCalculationStorage(run);
@@ -296,7 +356,8 @@ void EndCalculation(EngineContext& c) {
 
 void ExitCalculation(EngineContext& c) {
     RunState& run = c.run;
-    StopWorker(run);
+    StopWorkers(c);
+    ForgetSweep(c);
     run.runPresses = 0;
     FreeCalculationStorage(run);
     Release(run.potential);

@@ -7,6 +7,7 @@
 // structure_refresh.h.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/run_case.h"
 
 #include "engine/engine_status.h"
+#include "engine/run/case_scheduler.h"
 #include "engine/run/graph_feed.h"
 #include "engine/run_state.h"
 #include "graphs/document_list.h"
@@ -49,6 +51,29 @@ class OpenGraphsListener : public DocumentListener {
     EngineContext& context_;
 };
 
+// The cases of the calculation in progress, listed by the worker before its first case, and the
+// scheduler that hands them out.
+struct SweepCases {
+    std::vector<CaseValues> cases;       // every case, in the loops' order
+    std::vector<std::size_t> positions;  // 0, 1, ... : every case is run
+    std::unique_ptr<CaseScheduler> scheduler;
+};
+
+// Workers that run some of the calculation's cases beside the worker (the desktop's all-core
+// sweep). Made by EngineContext::startHelpers once the worker has listed the cases; they take
+// theirs from the end of EngineContext::sweep, are counted by the run state's gate and park at
+// its checkpoints, and end their cases at RunState.quitRequested.
+class CaseHelpers {
+  public:
+    virtual ~CaseHelpers() = default;
+    // Waits until every helper has ended.
+    virtual void join() = 0;
+    // What stopped them (a refused case, a series file not written), empty when nothing did;
+    // read after join().
+    virtual std::string error() const = 0;
+};
+using HelperStarter = std::function<std::unique_ptr<CaseHelpers>(EngineContext& context)>;
+
 // Everything the run control works on: the application's one project, run state and document
 // list, the dialogs the graph commands use, and where series files go.
 struct EngineContext {
@@ -67,7 +92,17 @@ struct EngineContext {
     OpenGraphsListener listener;
     // A refusal the worker met (an unusable case); read after the worker has ended.
     std::string workerError;
+    // When set, asked by the worker once it has listed the cases: helpers for the cases it does
+    // not reach itself, or nullptr for none.
+    HelperStarter startHelpers;
+    // The calculation's cases and its helpers; both kept until Quit.
+    SweepCases sweep;
+    std::unique_ptr<CaseHelpers> helpers;
 };
+
+// What ended the calculation early, the worker's refusal first, then the helpers'; empty when
+// nothing did. Asked once the gate counts no worker running (it joins the helpers' last thread).
+std::string CalculationError(EngineContext& context);
 
 // The graph commands over this context (new graph, open, close).
 GraphCommandContext GraphCommands(EngineContext& context);
@@ -81,8 +116,8 @@ struct CommandState {
     bool enabled = false;
     bool checked = false;
 };
-// Run is enabled with an open graph and both structure tables, checked while running (an odd
-// number of presses).
+// Run is enabled with an open graph and both structure tables, checked while running (not
+// paused).
 CommandState OnUpdateRun(const Project& project, const RunState& run);
 // "&Quit": enabled while a calculation exists.
 CommandState OnUpdateQuit(const RunState& run);
@@ -92,8 +127,8 @@ void OnQuit(EngineContext& context);
 void EndCalculation(EngineContext& context);
 // Program exit: ends a calculation (also a paused one) and frees every engine array.
 void ExitCalculation(EngineContext& context);
-// Waits until the worker has run its last case by itself (a batch run, a test); the calculation
-// then counts as finished until Quit.
+// Waits until the worker and its helpers have run their last cases by themselves (a batch run, a
+// test); the calculation then counts as finished until Quit.
 void WaitForWorker(EngineContext& context);
 // The worker's body.
 void CalculationThread(EngineContext& context);

@@ -27,6 +27,7 @@ void enterState(State state, Project& project, RunState& run) {
     if (state == kRunning || state == kPaused || state == kFinished) {
         run.stopped = 0;
         run.runPresses = state == kPaused ? 2 : 1;
+        run.phase = state == kPaused ? RunPhase::paused : RunPhase::running;
     }
     if (state == kFinished) {
         run.moreCases = 0;
@@ -86,6 +87,7 @@ const Expected kRules[] = {
     {kIdDefaultSettings, "++---"},
     {kIdRun, "-++++", "--v-v"},
     {kIdQuit, "--+++"},
+    {kIdUseAllCores, "++---"},
     {kIdToolbar, "+++++"},
     {kIdStatusBar, "+++++"},
     {kIdViewElectron1, "+++++", "vvvvv"},
