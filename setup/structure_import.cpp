@@ -136,7 +136,7 @@ void ImportStructureText(SetupContext& context, const std::string& path, const s
         context.dialogs.message(notImported(
             path,
             "holds " + formatInt(static_cast<long long>(rows)) + " rows" +
-                (points ? " (" + formatInt(static_cast<long long>(rows + 1)) + " points)" : "") +
+                (points ? " (" + formatInt(static_cast<long long>(rows) + 1) + " points)" : "") +
                 "; a piecewise-linear structure has at most " + formatInt(kMaxTableRows) +
                 " rows"));
         return;
