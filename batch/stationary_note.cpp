@@ -19,10 +19,11 @@ bool anyStrength(const Project& p) {
 
 void NoteLeftOutOfStationary(const Project& p, std::ostream& err) {
     std::vector<std::string> left;
-    if ((p.interaction == 0 || p.interaction == 1) && anyStrength(p)) {
-        left.emplace_back(p.interaction == 0 ? "the phonons" : "the photons");
+    if ((p.interaction == Interaction::phonon || p.interaction == Interaction::photon) &&
+        anyStrength(p)) {
+        left.emplace_back(p.interaction == Interaction::phonon ? "the phonons" : "the photons");
     }
-    if (p.problem == 1) {
+    if (p.problem == ElectronProblem::twoElectron) {
         left.emplace_back("the second electron");
     }
     if (!left.empty()) {

@@ -91,8 +91,11 @@ void stepBench(benchmark::State& state, Kind kind) {
     Project project;
     RunState run;
     buildOneBarrier(project, run, kGridStepsAng[state.range(0)]);
-    project.interaction = kind == Kind::phonons ? 0 : (kind == Kind::photons ? 1 : 10);
-    project.problem = kind == Kind::twoElectrons ? 1 : 0;
+    project.interaction = kind == Kind::phonons   ? Interaction::phonon
+                          : kind == Kind::photons ? Interaction::photon
+                                                  : Interaction::noneChosen;
+    project.problem =
+        kind == Kind::twoElectrons ? ElectronProblem::twoElectron : ElectronProblem::oneElectron;
     project.eeMultiple = 10;
     AllocateSolverStorage(run, kind == Kind::twoElectrons ? run.gridPoints / 10 : 0);
     SetUpCrankNicolson(project, run, run.potential);

@@ -55,7 +55,7 @@ std::array<Sweep, 4> RealSweeps(const Project& p) {
 
 std::array<int, 6> SweepCounts(const Project& project, const RunState& run) {
     const auto sweeps = RealSweeps(project);
-    const bool rows = project.structureKind == 1;
+    const bool rows = project.structureKind == StructureForm::piecewiseLinear;
     return {SweepCount(sweeps[0]),
             SweepCount(sweeps[1]),
             SweepCount(sweeps[2]),

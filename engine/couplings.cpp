@@ -42,8 +42,8 @@ void SetCouplings(Project& project, RunState& run) {
     AllocateSolverStorage(run);
     CouplingTables& tables = run.solver.couplings;
     const int t = run.transportCount;
-    const int interaction = project.interaction;
-    if (interaction != 0 && interaction != 1) {
+    const Interaction interaction = project.interaction;
+    if (interaction != Interaction::phonon && interaction != Interaction::photon) {
         if (!tables.zeroed) {
             fillZero(tables, t);
         }
@@ -52,7 +52,7 @@ void SetCouplings(Project& project, RunState& run) {
 
     const double pi = constants::pi();
     const int n = run.step;
-    const int nPrime = project.problem == 1 ? n / 2 : n;
+    const int nPrime = project.problem == ElectronProblem::twoElectron ? n / 2 : n;
     const double dt = project.dt;
     const double dz = project.dz;
 
@@ -72,7 +72,7 @@ void SetCouplings(Project& project, RunState& run) {
     const double sin1 = std::sin(theta1);
     const std::vector<double>& strength = run.transportStrength;
 
-    if (interaction == 0) {
+    if (interaction == Interaction::phonon) {
         // Phonons: Bose–Einstein occupation of ħω; a temperature of 0 K leaves emission only.
         const double occupation =
             1 / (std::exp(omega * constants::kPlanck /

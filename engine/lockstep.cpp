@@ -9,7 +9,7 @@
 #include "engine/solver_storage.h"
 
 bool LockstepPossible(const Project& project) {
-    return project.problem != 1;
+    return project.problem != ElectronProblem::twoElectron;
 }
 
 namespace {
@@ -43,10 +43,10 @@ void CopyProfile(const RunState& from, RunState& to) {
 // Phonons with every strength 0 couple nothing at any step, provided the first step's tables
 // are all 0 (an occupation or energy that is not finite would show there as NaN).
 bool CouplingsVanishAtEveryStep(Project& project, RunState& shared) {
-    if (project.interaction != 0 && project.interaction != 1) {
+    if (project.interaction != Interaction::phonon && project.interaction != Interaction::photon) {
         return true;
     }
-    if (project.interaction != 0) {
+    if (project.interaction != Interaction::phonon) {
         return false;  // photons: emission couples even at strength 0
     }
     for (int j = 1; j <= shared.transportCount; ++j) {

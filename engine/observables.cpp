@@ -84,7 +84,7 @@ std::optional<int> TimeSampleIndex(const Project& project, int n, int startFs, d
 }
 
 int ShownElectron(const Project& project) {
-    return project.problem == 1 && project.viewElectron == 2 ? 2 : 1;
+    return project.problem == ElectronProblem::twoElectron && project.viewElectron == 2 ? 2 : 1;
 }
 
 bool DensityDueAt(const Project& project, int n) {

@@ -211,7 +211,7 @@ EngineStatus BuildPackets(const Project& project, RunState& run, double energy) 
     if (n < 1) {
         return EngineStatus::refused("There is no grid; build the grid before the wavepackets.");
     }
-    const bool twoElectrons = project.problem == 1;
+    const bool twoElectrons = project.problem == ElectronProblem::twoElectron;
 
     // Plan both packets first, so that a refusal leaves the run state untouched.
     TravellingPacket travelling;

@@ -34,10 +34,10 @@ LocalizedPlacement PlaceLocalizedPacket(double z1, double z2, double dz, int gri
 
 // BuildPackets at the packet energy `energy` (J) of electron 1: psi1 from
 // Project.e1Kind (0 travelling, 1 localized; Project.e1Dir 1 is "Left", any other value "Right"),
-// and in the two-electron problem (Project.problem 1) psi2 as the localized packet between
-// Project.e2Width and Project.e2Center. Each array is (re)allocated with 3N + 1 entries when it
-// does not have that size, and reused otherwise; psi2 is not touched in the one-electron problem.
-// Reads Project.boundaryMass (set by BuildPotential), Project.dz and RunState.gridPoints.
+// and in the two-electron problem (Project.problem twoElectron) psi2 as the localized packet
+// between Project.e2Width and Project.e2Center. Each array is (re)allocated with 3N + 1 entries
+// when it does not have that size, and reused otherwise; psi2 is not touched in the one-electron
+// problem. Reads Project.boundaryMass (set by BuildPotential), Project.dz and RunState.gridPoints.
 //
 // Refuses, leaving `run` untouched: no grid (N < 1); a travelling packet whose width is not a
 // positive finite number, whose centre or energy is not finite, whose energy is negative, or

@@ -97,7 +97,7 @@ std::vector<std::string> ProjectReportLines(const Project& p, const RunState& ru
                     " Ang     Time: " + R(p.dt * units::kSecondsToFemtoseconds) + " fs");
     lines.push_back("    ");
 
-    const bool table = p.structureKind == 0;
+    const bool table = p.structureKind == StructureForm::regionTable;
     Position pos[6];
     pos[0] = RealPosition(run.energy, p.e1EStart, p.e1EStep, p.e1EStop);
     pos[1] = RealPosition(run.volt, p.voltStart, p.voltStep, p.voltStop);
@@ -129,12 +129,14 @@ std::vector<std::string> ProjectReportLines(const Project& p, const RunState& ru
         lines.push_back("    ");
     }
     lines.push_back("Voltage: " + R(run.volt) + " V\t" + Ratio(pos[1]));
-    const std::string source = p.interaction == 0 ? "Phonon" : p.interaction == 1 ? "Photon" : "";
+    const std::string source = p.interaction == Interaction::phonon   ? "Phonon"
+                               : p.interaction == Interaction::photon ? "Photon"
+                                                                      : "";
     lines.push_back(source + " Energy: " + E(run.ep) + " eV\t" + Ratio(pos[2]));
     if (p.pulseWidth > 0.05) {
         lines.push_back("Temporal Case: " + R(run.pulseCenter) + " fs\t" + Ratio(pos[3]));
     }
-    if (p.problem == 1) {
+    if (p.problem == ElectronProblem::twoElectron) {
         lines.push_back("    ");
         lines.push_back("Electron-Electron Interaction");
         lines.push_back("Number of electrons    " + I(p.localizedElectrons));
@@ -171,7 +173,7 @@ std::vector<std::string> ProjectReportLines(const Project& p, const RunState& ru
         if (n >= 2) {
             lines.push_back("Region: " + I(n) + "   0");
         }
-    } else if (p.structureKind == 1 && p.hasLinear()) {
+    } else if (p.structureKind == StructureForm::piecewiseLinear && p.hasLinear()) {
         const int rows = p.linearRows;
         lines.push_back("QUANTUM STRUCTURE (" + I(rows) + " regions - zero bias structure)\t(1/1)");
         for (int m = 1; m <= rows; ++m) {

@@ -76,10 +76,11 @@ EngineStatus CheckCaseInput(const Project& project, const RunState& run) {
         return EngineStatus::refused("Every effective mass must be positive.");
     }
     const auto amplitudes = 3 * static_cast<std::size_t>(n) + 1;
-    if (run.psi1.size() != amplitudes || (project.problem == 1 && run.psi2.size() != amplitudes)) {
+    if (run.psi1.size() != amplitudes ||
+        (project.problem == ElectronProblem::twoElectron && run.psi2.size() != amplitudes)) {
         return EngineStatus::refused("The wavepackets have not been built for this grid.");
     }
-    if (project.problem == 1) {
+    if (project.problem == ElectronProblem::twoElectron) {
         return CheckTwoElectronBlocks(project, run);
     }
     return EngineStatus::success();
@@ -89,7 +90,7 @@ EngineStatus BeginCaseSteps(Project& project, RunState& run, CaseSteps& steps) {
     if (EngineStatus status = CheckCaseInput(project, run); !status) {
         return status;
     }
-    const bool twoElectrons = project.problem == 1;
+    const bool twoElectrons = project.problem == ElectronProblem::twoElectron;
     AllocateSolverStorage(run, twoElectrons ? run.gridPoints / project.eeMultiple : 0);
     SolverStorage& solver = run.solver;
     SetUpCrankNicolson(project, run, twoElectrons ? run.effPotential : run.potential);
@@ -106,7 +107,7 @@ EngineStatus BeginCaseSteps(Project& project, RunState& run, CaseSteps& steps) {
 EngineStatus StepCase(Project& project, RunState& run, CaseSteps& steps, const StepHook& afterStep,
                       bool& ended) {
     using Clock = std::chrono::steady_clock;
-    const bool twoElectrons = project.problem == 1;
+    const bool twoElectrons = project.problem == ElectronProblem::twoElectron;
     SolverStorage& solver = run.solver;
     const int n = steps.next;
     run.step = n;

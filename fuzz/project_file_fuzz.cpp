@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The electron-electron period is written as a length and read as a whole number of Å, so an
     // absurd resolution can make it unreadable, and any other can change it; every other field
     // must come back as it was written.
-    check(reread || project.problem == 1);
+    check(reread || project.problem == ElectronProblem::twoElectron);
     if (!reread) {
         return 0;
     }

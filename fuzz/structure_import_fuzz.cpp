@@ -128,14 +128,14 @@ void checkTablesAgree(const Project& p) {
 }
 
 bool nothingImported(const Project& p) {
-    return !p.hasRegions() && !p.hasStrengths() && !p.hasLinear() && p.structureKind == -1 &&
-           p.interaction == Project{}.interaction;
+    return !p.hasRegions() && !p.hasStrengths() && !p.hasLinear() &&
+           p.structureKind == StructureForm::none && p.interaction == Project{}.interaction;
 }
 
 void checkRegionImport(const Project& p, const StructureTable& table, int refreshes,
                        const std::vector<std::string>& messages) {
     if (p.hasRegions()) {
-        check(messages.empty() && refreshes == 1 && p.structureKind == 0);
+        check(messages.empty() && refreshes == 1 && p.structureKind == StructureForm::regionTable);
         check(p.regionCount == static_cast<int>(table.records.size()));
         for (int i = 1; i <= p.regionCount; ++i) {
             const std::vector<double>& r = table.records[static_cast<std::size_t>(i) - 1];
@@ -152,7 +152,7 @@ void checkRowImport(const Project& p, const StructureTable& table) {
     const std::size_t rows = table.layout == StructureTableLayout::PointList
                                  ? table.records.size() - 1
                                  : table.records.size();
-    check(p.structureKind == 1);
+    check(p.structureKind == StructureForm::piecewiseLinear);
     check(p.linearRows == static_cast<int>(rows));
 }
 

@@ -73,7 +73,7 @@ std::string SeriesCollisionMessage(const std::string& seriesName, const std::str
 }
 
 bool GraphCommandsEnabled(const Project& project) {
-    return project.structureKind != -1;
+    return project.structureKind != StructureForm::none;
 }
 
 bool SeriesCommandsEnabled(const Project& project, bool calculation) {

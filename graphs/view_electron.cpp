@@ -5,7 +5,7 @@ void ViewElectron1(Project& project) {
 }
 
 void ViewElectron2(Project& project) {
-    if (project.problem == 1) {
+    if (project.problem == ElectronProblem::twoElectron) {
         project.viewElectron = 2;
     }
 }

@@ -98,10 +98,10 @@ void RoundToFileValues(Project& p) {
         roundEnergy(p.e1EStep);
         roundEnergy(p.e1EStop);
     });
-    if (p.problem == 1) {
+    if (p.problem == ElectronProblem::twoElectron) {
         roundPacket(p.e2Kind, p.e2Center, p.e2Width, [&p] { roundEnergy(p.e2Energy); });
     }
-    if (p.problem == 1 || p.interaction == 1) {
+    if (p.problem == ElectronProblem::twoElectron || p.interaction == Interaction::photon) {
         roundAsFile(p.diel);
     }
     Defaults& d = p.defaults;
@@ -121,11 +121,11 @@ void RoundToFileValues(Project& p) {
             }
         }
     }
-    if (p.interaction == 0 || p.interaction == 1) {
+    if (p.interaction == Interaction::phonon || p.interaction == Interaction::photon) {
         roundEnergy(p.epStart);
         roundEnergy(p.epStep);
         roundEnergy(p.epStop);
-        roundAsFile(p.interaction == 0 ? p.temperature : p.cubeLength);
+        roundAsFile(p.interaction == Interaction::phonon ? p.temperature : p.cubeLength);
     }
     if (p.pulseWidth > 0) {
         for (double* field :

@@ -10,5 +10,5 @@ void clearStructureTables(Project& project) {
     project.regions.clear();
     project.strengths.clear();
     project.linear.clear();
-    project.structureKind = -1;
+    project.structureKind = StructureForm::none;
 }

@@ -48,6 +48,18 @@ struct Defaults {
     double transport = 200;         // width of the transport region next to each boundary, Å
 };
 
+// Each enumerator keeps the number the field has always held for it; the project file writes
+// words for them, never the numbers.
+
+// One electron, or electron 1 with a localized electron 2 ("Problem:" One / Two).
+enum class ElectronProblem { oneElectron = 0, twoElectron = 1 };
+
+// The scattering source ("Interaction:" Phonon / Photon); before one is chosen, none.
+enum class Interaction { phonon = 0, photon = 1, noneChosen = 10 };
+
+// How the structure is given ("Linear Potential:" No / Yes); none without a structure.
+enum class StructureForm { none = -1, regionTable = 0, piecewiseLinear = 1 };
+
 struct Project {
     std::string title;  // at most 99 characters
     std::string note;   // at most 99 characters
@@ -60,7 +72,7 @@ struct Project {
     double voltStop = 0;
 
     int regionCount = 0;
-    int problem = 0;  // 0 one electron, 1 two electrons
+    ElectronProblem problem = ElectronProblem::oneElectron;
 
     int e1Kind = 0;           // 0 travelling, 1 localized
     int e1Dir = 0;            // 0 to the right, 1 to the left
@@ -85,8 +97,8 @@ struct Project {
     // Region table, 1-based; empty means absent, else regionCount + 1 entries.
     std::vector<Region> regions;
 
-    int interaction = 10;  // 0 phonon, 1 photon, any other value: none chosen yet
-    double epStart = 0;    // phonon/photon energy sweep, J
+    Interaction interaction = Interaction::noneChosen;
+    double epStart = 0;  // phonon/photon energy sweep, J
     double epStep = 0;
     double epStop = 0;
     double temperature = 300;     // K
@@ -99,7 +111,7 @@ struct Project {
     // Strength table, parallel to regions; empty means absent.
     std::vector<RegionStrength> strengths;
 
-    int structureKind = -1;  // −1 none, 0 region table, 1 piecewise-linear rows
+    StructureForm structureKind = StructureForm::none;
     int linearRows = 1;
     // Piecewise-linear rows 0..linearRows; empty means absent.
     std::vector<LinearRow> linear;

@@ -80,16 +80,16 @@ std::string projectFileText(const Project& p) {
     out += "\nvolt\t\t\t" + R(p.voltStart) + "\t\t" + R(p.voltStep) + "\t\t" + R(p.voltStop) +
            "\t\tExternal potential (eV)";
     out += "\nregion\t\t" + formatInt(p.regionCount) + "\t\t\t\t\t\tDistinct regions";
-    if (p.problem == 0) {
+    if (p.problem == ElectronProblem::oneElectron) {
         out += "\n\nProblem: One Electron\n";
-    } else if (p.problem == 1) {
+    } else if (p.problem == ElectronProblem::twoElectron) {
         out += "\n\nProblem: Two Electron\n";
     }
     out += "\n\nElectron 1:";
     appendElectron(
         out, p.e1Kind, p.e1Dir, p.e1Center, p.e1Width,
         "\nE0\t\t" + energySweep(p.e1EStart, p.e1EStep, p.e1EStop) + "\t\tWavepacket Energy (eV)");
-    if (p.problem == 1) {
+    if (p.problem == ElectronProblem::twoElectron) {
         out += "\n\nElectron 2:";
         appendElectron(out, p.e2Kind, p.e2Dir, p.e2Center, p.e2Width,
                        "\nE0\t\t" + R(p.e2Energy * units::kJoulesToEv) +
@@ -115,11 +115,11 @@ std::string projectFileText(const Project& p) {
         out += formatInt(j) + "\t\t" + R(r.z) + "\t\t" + R(r.vStart) + "\t\t" + R(r.vStep) +
                "\t\t" + R(r.vStop) + "\t\t" + R(r.mass) + "\t\t\n";
     }
-    if (p.interaction == 0) {
+    if (p.interaction == Interaction::phonon) {
         out += "\n\nInteraction:\tPhonon";
         out += "\n\nEp\t\t" + energySweep(p.epStart, p.epStep, p.epStop) + "\t\tPhonon Energy (eV)";
         out += "\nTemp\t\t\t\t\t\t\t" + R(p.temperature) + "\t\t\tTemperature(K)";
-    } else if (p.interaction == 1) {
+    } else if (p.interaction == Interaction::photon) {
         out += "\n\nInteraction:\tPhoton";
         out += "\n\nEp\t\t" + energySweep(p.epStart, p.epStep, p.epStop) + "\t\tPhoton Energy (eV)";
         out += "\nvol\t\t\t\t\t\t" + R(p.cubeLength) + "\t\tInteraction length (Ang)";
@@ -230,9 +230,9 @@ class ProjectReader {
             return false;
         }
         if (is("One")) {
-            p_.problem = 0;
+            p_.problem = ElectronProblem::oneElectron;
         } else if (is("Two")) {
-            p_.problem = 1;
+            p_.problem = ElectronProblem::twoElectron;
         }
         return true;
     }
@@ -296,7 +296,7 @@ class ProjectReader {
     }
 
     bool readElectron2() {
-        if (p_.problem != 1) {
+        if (p_.problem != ElectronProblem::twoElectron) {
             return true;
         }
         if (!skip("2:")) {
@@ -385,11 +385,11 @@ class ProjectReader {
             return false;
         }
         if (is("Phonon")) {
-            p_.interaction = 0;
+            p_.interaction = Interaction::phonon;
             return readEpSweep() && skip("Temp") && real(p_.temperature);
         }
         if (is("Photon")) {
-            p_.interaction = 1;
+            p_.interaction = Interaction::photon;
             return readEpSweep() && skip("vol") && real(p_.cubeLength) && skip("diel") &&
                    real(p_.diel);
         }
@@ -441,13 +441,13 @@ class ProjectReader {
             return false;
         }
         if (is("No")) {
-            p_.structureKind = 0;
+            p_.structureKind = StructureForm::regionTable;
             return true;
         }
         if (!is("Yes")) {
             return true;
         }
-        p_.structureKind = 1;
+        p_.structureKind = StructureForm::piecewiseLinear;
         if (!rowCount(p_.linearRows)) {
             return false;
         }

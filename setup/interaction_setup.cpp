@@ -45,7 +45,8 @@ int countSweepFaults(double start, double step, double stop) {
 
 // The strength editor of the structure's own kind.
 void editStructureStrengths(SetupContext& context, bool applyGlobal) {
-    if (context.project.structureKind == 1 && context.project.hasLinear()) {
+    if (context.project.structureKind == StructureForm::piecewiseLinear &&
+        context.project.hasLinear()) {
         EditLinearRows(context, LinearEditMode::WithDialogs);
     } else if (context.project.hasRegions()) {
         EditStrengths(context, applyGlobal);
@@ -58,7 +59,7 @@ const char* const kRefusedInteraction = "Please set interaction again";
 
 void SetPhononInteraction(SetupContext& context) {
     Project& p = context.project;
-    p.interaction = 0;
+    p.interaction = Interaction::phonon;
     const ScatteringBackup before = remember(p);
     const PhononValues shown{p.epStart * kJoulesToEv,    p.epStep * kJoulesToEv,
                              p.epStop * kJoulesToEv,     p.temperature,
@@ -94,7 +95,7 @@ void SetPhononInteraction(SetupContext& context) {
 
 void SetPhotonInteraction(SetupContext& context) {
     Project& p = context.project;
-    p.interaction = 1;
+    p.interaction = Interaction::photon;
     const ScatteringBackup before = remember(p);
     const PhotonValues shown{p.epStart * kJoulesToEv,
                              p.epStep * kJoulesToEv,

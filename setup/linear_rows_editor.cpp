@@ -150,9 +150,9 @@ EditOutcome EditLinearRows(SetupContext& context, LinearEditMode mode) {
     const int oldCount = std::min(project.linearRows, static_cast<int>(project.linear.size()) - 1);
     std::vector<LinearRow> backup(project.linear.begin(), project.linear.begin() + oldCount + 1);
     const double oldBoundary = project.linear[1].zStart;
-    const int savedKind = project.structureKind;
+    const StructureForm savedKind = project.structureKind;
     const double savedMass = project.boundaryMass;
-    project.structureKind = 1;
+    project.structureKind = StructureForm::piecewiseLinear;
     if (project.boundaryMass == 0) {
         project.boundaryMass = 0.092 * units::kElectronMassesToKilograms;
     }

@@ -11,7 +11,8 @@ enum class LinearEditMode {
 // The piecewise-linear rows editor: boundary settings (dialog 162), the row pages, the checks
 // ("Please set different Linear Potential." on a fault, the previous rows moved to the new
 // boundary length come back) and the cutting of the rows into flat regions. Sets structureKind
-// to 1. Ends with the refresh, except after Cancel in dialog 162, which changes nothing.
+// to piecewiseLinear. Ends with the refresh, except after Cancel in dialog 162, which changes
+// nothing.
 EditOutcome EditLinearRows(SetupContext& context, LinearEditMode mode);
 
 // The length of the flat pieces a row is cut into: the whole row when it is flat, else the

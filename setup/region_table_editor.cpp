@@ -94,7 +94,7 @@ EditOutcome EditRegionTable(SetupContext& context, RegionCountMode mode) {
     for (int i = 1; i <= oldCount && i < static_cast<int>(project.regions.size()); ++i) {
         backup[static_cast<std::size_t>(i)] = project.regions[static_cast<std::size_t>(i)];
     }
-    project.structureKind = 0;
+    project.structureKind = StructureForm::regionTable;
 
     int count = oldCount;
     if (mode == RegionCountMode::AskCount) {

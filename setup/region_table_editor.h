@@ -19,7 +19,7 @@ enum class EditOutcome {
 
 // Shows the region table in pages, fixes up and checks the result, and re-lays the strength
 // table for the new count. On a fault shows "Please set different Quantum Structure." and puts
-// the previous table back. Sets structureKind to 0 on entry. Does not run the refresh.
+// the previous table back. Sets structureKind to regionTable on entry. Does not run the refresh.
 EditOutcome EditRegionTable(SetupContext& context, RegionCountMode mode);
 
 // The checks of the region-table editor on rows 1..count (regions[0] unused): masses above 0,

@@ -4,7 +4,7 @@
 
 void resetScatteringSetup(Project& project, RunState& run) {
     const double phononEnergyJ = 0.0362 * units::kEvToJoules;
-    project.interaction = 0;
+    project.interaction = Interaction::phonon;
     project.epStart = phononEnergyJ;
     project.epStop = phononEnergyJ;
     project.epStep = 0.001 * units::kEvToJoules;

@@ -126,10 +126,11 @@ struct PhotonValues {
 
 // Dialog 158 "Electron-Electron Interaction:".
 struct ElectronInteractionValues {
-    int problem = 0;                // 1038 "One-Electron Problem" = 0, 1034 "Two-Electron" = 1
-    int eeMultiple = 0;             // 1042 "Relative spatial period of Vee: ", grid steps
-    double diel = 0;                // 1045 "Dielectric Constant:"
-    double localizedElectrons = 0;  // 1050 "Number of Localized Electrons:", entered as a real
+    ElectronProblem problem =
+        ElectronProblem::oneElectron;  // 1038 "One-Electron", 1034 "Two-Electron"
+    int eeMultiple = 0;                // 1042 "Relative spatial period of Vee: ", grid steps
+    double diel = 0;                   // 1045 "Dielectric Constant:"
+    double localizedElectrons = 0;     // 1050 "Number of Localized Electrons:", entered as a real
 };
 
 // One row of a strength page; region number and position are for orientation only.

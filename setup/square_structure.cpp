@@ -66,9 +66,9 @@ void BuildSquareStructureN(SetupContext& context, StructureKind kind) {
 }
 
 void ModifyQuantumStructure(SetupContext& context) {
-    if (context.project.structureKind == 0) {
+    if (context.project.structureKind == StructureForm::regionTable) {
         EditRegionTable(context, RegionCountMode::AskCount);
-    } else if (context.project.structureKind == 1) {
+    } else if (context.project.structureKind == StructureForm::piecewiseLinear) {
         EditLinearRows(context, LinearEditMode::WithDialogs);
     }
     runRefresh(context);

@@ -38,7 +38,7 @@ bool importRegionTable(SetupContext& context, const StructureTable& table) {
     // The editor's checks do not cover everything the engine needs (region 1 must end right of
     // 0 Å, for one), so the table must also pass the engine's own check before it is taken.
     Project candidate = context.project;
-    candidate.structureKind = 0;
+    candidate.structureKind = StructureForm::regionTable;
     candidate.regionCount = count;
     candidate.regions = std::move(regions);
     candidate.strengths = std::move(strengths);
@@ -59,7 +59,7 @@ void installRowsAndCut(SetupContext& context, std::vector<LinearRow> rows) {
     Project& project = context.project;
     rows[0] = LinearRow{};
     rows[0].zEnd = rows[1].zStart;
-    project.structureKind = 1;
+    project.structureKind = StructureForm::piecewiseLinear;
     project.linearRows = static_cast<int>(rows.size()) - 1;
     project.linear = std::move(rows);
     EditLinearRows(context, LinearEditMode::WithoutDialogs);
@@ -136,7 +136,7 @@ void ImportStructureText(SetupContext& context, const std::string& path, const s
         context.dialogs.message(notImported(
             path,
             "holds " + formatInt(static_cast<long long>(rows)) + " rows" +
-                (points ? " (" + formatInt(static_cast<long long>(rows + 1)) + " points)" : "") +
+                (points ? " (" + formatInt(static_cast<long long>(rows) + 1) + " points)" : "") +
                 "; a piecewise-linear structure has at most " + formatInt(kMaxTableRows) +
                 " rows"));
         return;

@@ -27,7 +27,7 @@ CommandState WhenStoppedWithStructure(const Project& project, const RunState& ru
 }
 
 CommandState WhenStructureKindSet(const Project& project, const RunState&) {
-    return {project.structureKind != -1, false};
+    return {project.structureKind != StructureForm::none, false};
 }
 
 CommandState WhenStoppedWithoutTables(const Project& project, const RunState& run) {

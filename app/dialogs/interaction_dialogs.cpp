@@ -154,7 +154,7 @@ std::optional<ElectronInteractionValues> ShowElectronInteractionDialog(
         makeRadio(form, QStringLiteral("oneElectron"), "One-Electron Problem", problems, 0));
     problemRows->addWidget(
         makeRadio(form, QStringLiteral("twoElectrons"), "Two-Electron Problem", problems, 1));
-    problems.button(shown.problem == 1 ? 1 : 0)->setChecked(true);
+    problems.button(shown.problem == ElectronProblem::twoElectron ? 1 : 0)->setChecked(true);
     form.body->addWidget(problem);
 
     auto* rows = new QFormLayout;
@@ -169,8 +169,9 @@ std::optional<ElectronInteractionValues> ShowElectronInteractionDialog(
     if (!runForm(form)) {
         return std::nullopt;
     }
-    return ElectronInteractionValues{problems.checkedId(),
-                                     integerValue(form, QStringLiteral("eeMultiple")),
+    const ElectronProblem chosen =
+        problems.checkedId() == 1 ? ElectronProblem::twoElectron : ElectronProblem::oneElectron;
+    return ElectronInteractionValues{chosen, integerValue(form, QStringLiteral("eeMultiple")),
                                      realValue(form, QStringLiteral("diel")),
                                      realValue(form, QStringLiteral("localizedElectrons"))};
 }

@@ -286,7 +286,7 @@ EngineStatus FinishCase(EngineContext& c, double nextEnergy) {
     if (run.psi1.size() != amplitudes) {
         run.psi1.assign(amplitudes, {});
     }
-    if (c.project.problem == 1 && run.psi2.size() != amplitudes) {
+    if (c.project.problem == ElectronProblem::twoElectron && run.psi2.size() != amplitudes) {
         run.psi2.assign(amplitudes, {});
     }
     if (c.documents.documents.empty()) {

@@ -14,7 +14,7 @@ namespace {
 // Elapsed steps as the displays show them: half the raw counter with two electrons.
 int ElapsedSteps(const Project& project, const RunState& run) {
     const int step = run.step;
-    return project.problem == 1 ? step / 2 : step;
+    return project.problem == ElectronProblem::twoElectron ? step / 2 : step;
 }
 
 void FeedDensity(const Project& project, const RunState& run, CZelDoc& doc, int n) {

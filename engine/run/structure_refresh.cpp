@@ -31,7 +31,7 @@ void ApplyRefreshDefaults(Project& p, RunState& run) {
         p.epStart = p.epStop = kRefreshBosonEnergy;
         run.ep = kRefreshBosonEnergy;
         p.epStep = kRefreshEnergyStep;
-        p.interaction = 0;
+        p.interaction = Interaction::phonon;
         p.pulseCenterStart = p.pulseCenterStop = 1;
         p.pulseWidth = 0;
         run.pulseCenter = 1;

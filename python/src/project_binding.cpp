@@ -387,14 +387,18 @@ void RegisterProject(py::module_& m) {
                     },
                     SetAppliedVoltage);
             })
-        .def_property_readonly("electrons",
-                               [](const PyProject& p) { return p.source.project.problem + 1; })
         .def_property_readonly(
-            "interaction",
+            "electrons",
             [](const PyProject& p) {
-                const int i = p.source.project.interaction;
-                return std::string(i == 0 ? "phonon" : i == 1 ? "photon" : "none");
+                return p.source.project.problem == ElectronProblem::twoElectron ? 2 : 1;
             })
+        .def_property_readonly("interaction",
+                               [](const PyProject& p) {
+                                   const Interaction i = p.source.project.interaction;
+                                   return std::string(i == Interaction::phonon   ? "phonon"
+                                                      : i == Interaction::photon ? "photon"
+                                                                                 : "none");
+                               })
         .def_property_readonly("boson_energy",
                                [](const PyProject& p) {
                                    const Project& q = p.source.project;

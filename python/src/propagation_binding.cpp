@@ -61,7 +61,7 @@ class Propagation {
             throw CommandError(status.message);
         }
         points_ = s.run.gridPoints;
-        twoElectrons_ = s.project.problem == 1;
+        twoElectrons_ = s.project.problem == ElectronProblem::twoElectron;
         dtFs_ = s.project.dt * units::kSecondsToFemtoseconds;
         push(0);  // the state the case starts from
         worker_ = std::thread([this] { work(); });

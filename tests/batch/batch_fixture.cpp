@@ -14,7 +14,7 @@ Project doubleBarrierProject(double energyStartEv, double energyStopEv) {
     Project p;
     p.dz = 4 * units::kAngstromToMetres;
     p.dt = 5 * units::kFemtosecondsToSeconds;
-    p.structureKind = 0;
+    p.structureKind = StructureForm::regionTable;
     const double z[] = {0, 6000, 6100, 6120, 6168, 6188, 6288, 12288};
     const double v[] = {0, 0, 0, 0.3, 0, 0.3, 0, 0};
     resizeStructureTables(p, 7);

@@ -19,7 +19,7 @@ namespace {
 // One case of the double barrier with phonons scattering in the well.
 std::string scatteringProject(const TempDir& dir) {
     Project p = doubleBarrierProject(0.1, 0.1);
-    p.interaction = 0;
+    p.interaction = Interaction::phonon;
     p.epStart = p.epStop = 0.0362 * units::kEvToJoules;
     p.epStep = 0.001 * units::kEvToJoules;
     p.strengths[4] = RegionStrength{0.05, 1, 0.05};

@@ -102,7 +102,7 @@ TEST(IvCommand, PhononsAreLeftOutWithANote) {
     TempDir dir;
     const std::string project = dir.file("p.prj");
     Project p = diode();
-    p.interaction = 0;
+    p.interaction = Interaction::phonon;
     p.strengths[4] = RegionStrength{0.05, 1, 0.05};
     saveProject(p, project);
     const CliOutcome o = runCli({"iv", project, "--bias", "0:0.1:3"});

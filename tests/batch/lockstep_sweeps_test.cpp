@@ -22,7 +22,7 @@ void sweepSecondBarrierPotential(Project& p) {
 }
 
 void sweepWellStrength(Project& p) {
-    p.interaction = 0;
+    p.interaction = Interaction::phonon;
     p.epStart = p.epStop = 0.0362 * units::kEvToJoules;
     p.epStep = 0.001 * units::kEvToJoules;
     p.strengths[4] = RegionStrength{0.05, 0.05, 0.1};

@@ -74,7 +74,7 @@ TEST(ImportTable, PointListTakesTheOptionsAndTheDialogsDefaults) {
                 "--left-volt", "0.1", "--boundary-length", "2000"});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const Project p = readBack(dir.file("i.prj"));
-    EXPECT_EQ(p.structureKind, 1);
+    EXPECT_EQ(p.structureKind, StructureForm::piecewiseLinear);
     EXPECT_EQ(p.linearRows, 2);
     EXPECT_DOUBLE_EQ(p.leftVolt, 0.1);
     EXPECT_DOUBLE_EQ(p.rightVolt, 0);  // as the dialog prefills it

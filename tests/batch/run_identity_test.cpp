@@ -111,7 +111,7 @@ std::string groupsProject(const TempDir& dir, const Scattering& kind) {
     p.voltStart = 0;
     p.voltStep = 0.01;
     p.voltStop = 0.01;
-    p.interaction = kind.interaction;
+    p.interaction = static_cast<Interaction>(kind.interaction);
     p.epStart = p.epStop = 0.0362 * units::kEvToJoules;
     p.epStep = 0.001 * units::kEvToJoules;
     p.pulseWidth = kind.pulseWidthFs;

@@ -24,7 +24,7 @@ const SweepProject kProjects[] = {
      [](Project& p) {
          // A piecewise-linear structure is its rows; a sweep left in its derived region table
          // makes no cases of its own.
-         p.structureKind = 1;
+         p.structureKind = StructureForm::piecewiseLinear;
          p.linearRows = 1;
          p.linear.assign(2, LinearRow{});
          p.linear[1].zStart = 6000;

@@ -58,7 +58,7 @@ int significantDigits(const std::string& text) {
 // The charge in the far lead at the end of a time-dependent case of `project` at `energyEv`
 // (no interaction).
 double runTransmittedCharge(Project project, double energyEv) {
-    project.interaction = 10;
+    project.interaction = Interaction::noneChosen;
     project.e1EStart = energyEv * units::kEvToJoules;
     RunState run;
     EXPECT_TRUE(prepareFirstCase(project, run));

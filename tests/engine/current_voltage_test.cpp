@@ -82,7 +82,7 @@ TEST(CurrentVoltage, NoTransmissionCarriesNoCurrent) {
 Project symmetricDiode(int direction) {
     Project p;
     p.dz = 2.5 * units::kAngstromToMetres;
-    p.structureKind = 0;
+    p.structureKind = StructureForm::regionTable;
     const double z[] = {4000, 4100, 4150, 4200, 4250, 4350, 8350};
     const double v[] = {0, 0, 0.3, 0, 0.3, 0, 0};
     const double m[] = {0.067, 0.067, 0.092, 0.067, 0.092, 0.067, 0.067};

@@ -65,7 +65,7 @@ struct CouplingFixture : ::testing::Test {
 };
 
 TEST_F(CouplingFixture, PhononsAreHermitianAndContinuousFromStepToStep) {
-    project.interaction = 0;
+    project.interaction = Interaction::phonon;
     for (int j = 1; j <= run.transportCount; ++j) {
         atStep(6);
         const Couplings now = rhsAt(run, j);
@@ -89,7 +89,7 @@ TEST_F(CouplingFixture, PhononsAreHermitianAndContinuousFromStepToStep) {
 }
 
 TEST_F(CouplingFixture, PhononsAtZeroKelvinOnlyEmit) {
-    project.interaction = 0;
+    project.interaction = Interaction::phonon;
     project.temperature = 0;
     atStep(3);
     EXPECT_EQ(rhsAt(run, 5).p01, 0.0);
@@ -98,7 +98,7 @@ TEST_F(CouplingFixture, PhononsAtZeroKelvinOnlyEmit) {
 }
 
 TEST_F(CouplingFixture, PulseOf0Point05FsIsContinuousAnd0Point06FsIsAPulse) {
-    project.interaction = 0;
+    project.interaction = Interaction::phonon;
     atStep(2);
     const Couplings continuous = rhsAt(run, 5);
     project.pulseWidth = 0.05;
@@ -114,7 +114,7 @@ TEST_F(CouplingFixture, PulseOf0Point05FsIsContinuousAnd0Point06FsIsAPulse) {
 }
 
 TEST_F(CouplingFixture, PhotonCouplingVanishesAtTheMiddleAndChangesSignAcrossIt) {
-    project.interaction = 1;
+    project.interaction = Interaction::photon;
     atStep(4);
     const int middle = (run.transportFirst + run.transportLast) / 2;
     const int jMiddle = middle - run.transportFirst + 1;
@@ -128,8 +128,8 @@ TEST_F(CouplingFixture, PhotonCouplingVanishesAtTheMiddleAndChangesSignAcrossIt)
 }
 
 TEST_F(CouplingFixture, TwoElectronTimeAdvancesEveryTwoSteps) {
-    project.interaction = 0;
-    project.problem = 1;
+    project.interaction = Interaction::phonon;
+    project.problem = ElectronProblem::twoElectron;
     atStep(4);
     const Couplings even = rhsAt(run, 3);
     atStep(5);
@@ -139,9 +139,9 @@ TEST_F(CouplingFixture, TwoElectronTimeAdvancesEveryTwoSteps) {
 }
 
 TEST_F(CouplingFixture, NoInteractionChosenMeansNoCoupling) {
-    project.interaction = 0;
+    project.interaction = Interaction::phonon;
     atStep(1);
-    project.interaction = 10;
+    project.interaction = Interaction::noneChosen;
     atStep(2);
     EXPECT_FALSE(run.solver.couplings.active);
     for (int j = 1; j <= run.transportCount; ++j) {
@@ -196,8 +196,8 @@ class TwoElectrons : public ::testing::TestWithParam<TwoElectronCase> {};
 TEST_P(TwoElectrons, EachMovesInTurnInTheBlockAveragedPotentialOfBoth) {
     const TwoElectronCase c = GetParam();
     Project project;
-    project.problem = 1;
-    project.interaction = 10;
+    project.problem = ElectronProblem::twoElectron;
+    project.interaction = Interaction::noneChosen;
     project.dz = c.dzAng * 1e-10;
     project.eeMultiple = c.blockSize;
     project.localizedElectrons = 3;
@@ -246,7 +246,7 @@ static_assert(71 > kCoulombFftBlocks && 17 < kCoulombFftBlocks);
 
 TEST(TwoElectronBlocks, BlockSizeOutsideTheGridIsRefused) {
     Project project;
-    project.problem = 1;
+    project.problem = ElectronProblem::twoElectron;
     RunState run;
     fillHandGrid(
         project, run,
@@ -304,8 +304,8 @@ double transmittedPeakEv(const Project& project, RunState& run, int channel) {
 TEST(BosonScattering, AbsorptionAddsAndEmissionTakesTheBosonEnergy) {
     const struct {
         const char* name;
-        int interaction;
-    } sources[] = {{"phonons", 0}, {"photons", 1}};
+        Interaction interaction;
+    } sources[] = {{"phonons", Interaction::phonon}, {"photons", Interaction::photon}};
     for (const auto& source : sources) {
         SCOPED_TRACE(source.name);
         Project project;

@@ -55,7 +55,7 @@ struct GroupCase {
 
     GroupCase(const Scattering& s, double energyEv) {
         project.dt = 1e-15;
-        project.interaction = s.interaction;
+        project.interaction = static_cast<Interaction>(s.interaction);
         project.pulseWidth = s.pulseWidthFs;
         fillHandGrid(project, *run,
                      {{400, 0, 0.067, 0},

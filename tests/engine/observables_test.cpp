@@ -90,7 +90,7 @@ TEST(DensityDueAt, FollowsTheElectronThatHasJustMoved) {
     p.viewElectron = 2;  // one-electron problem: electron 1 is shown anyway
     EXPECT_EQ(ShownElectron(p), 1);
     EXPECT_TRUE(DensityDueAt(p, 2));
-    p.problem = 1;
+    p.problem = ElectronProblem::twoElectron;
     EXPECT_EQ(ShownElectron(p), 2);
     EXPECT_FALSE(DensityDueAt(p, 2));
     EXPECT_TRUE(DensityDueAt(p, 3));

@@ -172,7 +172,7 @@ TEST(TravellingPacket, UsesTheEnergyItIsGivenAndReusesTheArray) {
 
 TEST(TwoElectronPackets, ElectronTwoIsALocalizedPacketBetweenItsEnds) {
     Project p = oneBarrierProject();
-    p.problem = 1;
+    p.problem = ElectronProblem::twoElectron;
     p.e2Width = 12000e-10;   // z1
     p.e2Center = 13000e-10;  // z2
     RunState run;

@@ -121,12 +121,12 @@ TEST(ProjectReport, OptionalLinesFollowTheSettings) {
     EXPECT_TRUE(temporal(0.06));
     p.pulseWidth = 0;
     EXPECT_FALSE(hasLine(reportAtStart(p), "Electron-Electron Interaction"));
-    p.problem = 1;
+    p.problem = ElectronProblem::twoElectron;
     const auto lines = reportAtStart(p);
     EXPECT_TRUE(hasLine(lines, "Electron-Electron Interaction"));
     EXPECT_TRUE(hasLine(lines, "Localized from 10000 to 13550 Ang"));
 
-    p.structureKind = 1;
+    p.structureKind = StructureForm::piecewiseLinear;
     p.linearRows = 1;
     p.linear = {LinearRow{0, 10000}, LinearRow{10000, 10300, 0.1, 0, 0.08, 0.02, 4}};
     const auto linear = reportAtStart(p);

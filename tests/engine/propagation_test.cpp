@@ -47,7 +47,7 @@ TEST_P(TrappedPacket, KeepsItsNormOverThousandsOfSteps) {
     const TrappedCase param = GetParam();
     Project project;
     project.dt = 2e-15;
-    project.interaction = param.interaction;
+    project.interaction = static_cast<Interaction>(param.interaction);
     project.cubeLength = 200;
     RunState run;
     run.ep = 0.0362 * units::kEvToJoules;

@@ -260,7 +260,7 @@ std::vector<BadPacket> badPackets() {
         {"localized end not a number", localized(kNaN, 500), "finite numbers"},
         {"electron 2 outside the grid",
          [](Project& p) {
-             p.problem = 1;
+             p.problem = ElectronProblem::twoElectron;
              p.e2Width = 20000e-10;
              p.e2Center = 30000e-10;
          },

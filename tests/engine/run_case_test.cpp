@@ -99,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"noPotential", [](Project&, RunState& r) { r.potential.clear(); }, "potential"},
         BadInput{"packetOfAnotherGrid", [](Project&, RunState& r) { r.psi1.resize(10); },
                  "wavepackets"},
-        BadInput{"noSecondElectron", [](Project& p, RunState&) { p.problem = 1; }, "wavepackets"}),
+        BadInput{"noSecondElectron",
+                 [](Project& p, RunState&) { p.problem = ElectronProblem::twoElectron; },
+                 "wavepackets"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return info.param.name; });
 
 }  // namespace

@@ -29,7 +29,7 @@ class SteadyLeads : public ::testing::TestWithParam<Kind> {
   protected:
     void SetUp() override {
         project = oneBarrierProject();
-        project.interaction = GetParam().interaction;
+        project.interaction = static_cast<Interaction>(GetParam().interaction);
         ASSERT_TRUE(prepareFirstCase(project, run));
         start = run.psi1;
         AllocateSolverStorage(run);

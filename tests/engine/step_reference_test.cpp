@@ -165,8 +165,8 @@ TEST_P(StepAgreesWithDenseSolve, ForThreeSteps) {
     Project project;
     project.dz = 4e-10;
     project.dt = 2e-15;
-    project.interaction = kind.interaction;
-    project.problem = kind.problem;
+    project.interaction = static_cast<Interaction>(kind.interaction);
+    project.problem = static_cast<ElectronProblem>(kind.problem);
     project.temperature = 77;
     project.pulseWidth = kind.pulseWidthFs;
     project.eeMultiple = 4;

@@ -21,7 +21,7 @@ constexpr double kEv = units::kEvToJoules;
 Project DoubleBarrier(double fromEv, double toEv, double secondBarrierTo = 0.3) {
     Project p;
     p.dz = 4 * units::kAngstromToMetres;
-    p.structureKind = 0;
+    p.structureKind = StructureForm::regionTable;
     const double z[] = {6000, 6100, 6120, 6168, 6188, 6288, 12288};
     const double v[] = {0, 0, 0.3, 0, 0.3, 0, 0};
     resizeStructureTables(p, 7);

@@ -233,7 +233,7 @@ TEST(Transmission, NarrowResonanceBetweenTwoSampledEnergiesIsFound) {
 TEST(Transmission, PacketFromTheRightLeadTransmitsWhatTheRunCarriesToTheLeft) {
     Project project;
     project.dt = 5 * units::kFemtosecondsToSeconds;
-    project.interaction = 10;
+    project.interaction = Interaction::noneChosen;
     RunState run;
     fillHandGrid(project, run,
                  {{10000, 0, 0.067, 0},
@@ -261,7 +261,7 @@ TEST(Transmission, LifetimeOfTheLowestLevelIsTheDecayTimeOfTheWell) {
     Project project;
     project.dz = 2 * units::kAngstromToMetres;
     project.dt = 0.25 * units::kFemtosecondsToSeconds;
-    project.interaction = 10;
+    project.interaction = Interaction::noneChosen;
     RunState run;
     const std::vector<HandRegion> layers = {
         {20000, 0, 0.067, 0},   {20100, 0, 0.067, 0}, {20120, 0.3, 0.067, 0}, {20168, 0, 0.067, 0},

@@ -25,7 +25,7 @@ struct NewGraphTest : ::testing::Test {
         for (int r = 1; r <= 5; ++r) {
             project.regions[static_cast<std::size_t>(r)].z = edges[r];
         }
-        project.structureKind = 0;
+        project.structureKind = StructureForm::regionTable;
         length = run.info.gridLengthAng();
     }
 
@@ -258,7 +258,7 @@ TEST(ViewElectron, ElectronTwoIsShownOnlyInTheTwoElectronProblem) {
     ViewElectron2(project);
     EXPECT_TRUE(ViewElectronChecked(project, 1));
     EXPECT_FALSE(ViewElectronChecked(project, 2));
-    project.problem = 1;
+    project.problem = ElectronProblem::twoElectron;
     ViewElectron2(project);
     EXPECT_TRUE(ViewElectronChecked(project, 2));
     ViewElectron1(project);

@@ -29,7 +29,7 @@ std::string everyField(const Project& p) {
     real("voltStep", p.voltStep);
     real("voltStop", p.voltStop);
     integer("regionCount", p.regionCount);
-    integer("problem", p.problem);
+    integer("problem", static_cast<int>(p.problem));
     integer("e1Kind", p.e1Kind);
     integer("e1Dir", p.e1Dir);
     real("e1Center", p.e1Center);
@@ -61,7 +61,7 @@ std::string everyField(const Project& p) {
             real(("region " + std::to_string(j)).c_str(), v);
         }
     }
-    integer("interaction", p.interaction);
+    integer("interaction", static_cast<int>(p.interaction));
     real("epStart", p.epStart);
     real("epStep", p.epStep);
     real("epStop", p.epStop);
@@ -77,7 +77,7 @@ std::string everyField(const Project& p) {
             real(("strength " + std::to_string(j)).c_str(), v);
         }
     }
-    integer("structureKind", p.structureKind);
+    integer("structureKind", static_cast<int>(p.structureKind));
     integer("linearRows", p.linearRows);
     for (std::size_t m = 0; m < p.linear.size(); ++m) {
         const LinearRow& l = p.linear[m];
@@ -109,7 +109,7 @@ Project awkwardProject(int problem, int e1Kind, int interaction, double pulseWid
     p.voltStart = digits(k++) / 10;
     p.voltStep = digits(k++) / 100;
     p.voltStop = digits(k++);
-    p.problem = problem;
+    p.problem = static_cast<ElectronProblem>(problem);
     p.e1Kind = e1Kind;
     p.e1Center = digits(k++) * 7e-7;
     p.e1Width = digits(k++) * 5.5e-8;
@@ -132,7 +132,7 @@ Project awkwardProject(int problem, int e1Kind, int interaction, double pulseWid
                         digits(k++) / 15};
         p.strengths[j] = {digits(k++) / 20, digits(k++), digits(k++) / 10};
     }
-    p.interaction = interaction;
+    p.interaction = static_cast<Interaction>(interaction);
     p.epStart = digits(k++) * 5.8e-21;
     p.epStep = digits(k++) * 1.6e-22;
     p.epStop = digits(k++) * 5.8e-21;
@@ -142,7 +142,7 @@ Project awkwardProject(int problem, int e1Kind, int interaction, double pulseWid
     p.pulseCenterStart = digits(k++) * 10;
     p.pulseCenterStep = digits(k++);
     p.pulseCenterStop = digits(k++) * 100;
-    p.structureKind = linear ? 1 : 0;
+    p.structureKind = linear ? StructureForm::piecewiseLinear : StructureForm::regionTable;
     if (linear) {
         p.linearRows = 2;
         p.linear.assign(3, LinearRow{});

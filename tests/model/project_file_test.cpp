@@ -24,7 +24,7 @@ Project oneBarrierProject() {
         r.vStep = (j == 1 || j == 5) ? 0 : 1;
         p.strengths[j] = {0.05, r.vStep, 0.05};
     }
-    p.structureKind = 0;
+    p.structureKind = StructureForm::regionTable;
     return p;
 }
 
@@ -38,7 +38,7 @@ Project fullProject() {
     p.voltStart = -0.1;
     p.voltStep = 0.05;
     p.voltStop = 0.1;
-    p.problem = 1;
+    p.problem = ElectronProblem::twoElectron;
     p.e1Kind = 0;
     p.e1Dir = 1;
     p.e1Center = 1.2e-6;
@@ -53,7 +53,7 @@ Project fullProject() {
     p.e2Energy = 0.04 * units::kEvToJoules;
     p.eeMultiple = 20;
     p.diel = 12.5;
-    p.interaction = 1;
+    p.interaction = Interaction::photon;
     p.epStart = 0.0362 * units::kEvToJoules;
     p.epStep = 0.001 * units::kEvToJoules;
     p.epStop = 0.04 * units::kEvToJoules;
@@ -64,7 +64,7 @@ Project fullProject() {
     p.pulseCenterStop = 200;
     p.defaults.barrierWidth = 75.5;
     p.defaults.transport = 321;
-    p.structureKind = 1;
+    p.structureKind = StructureForm::piecewiseLinear;
     p.linearRows = 2;
     p.linear.assign(3, LinearRow{});
     p.linear[0].zEnd = 10000;
@@ -213,14 +213,14 @@ TEST(ProjectFile, EveryOptionalSectionSurvivesARoundTrip) {
     EXPECT_EQ(*start.pulseCenter, 100);
 
     Project phonon = p;
-    phonon.interaction = 0;
+    phonon.interaction = Interaction::phonon;
     phonon.temperature = 77;
     phonon.e1Kind = 1;
     phonon.e1Center = 1.1e-6;
     phonon.e1Width = 1.0e-6;
     phonon.e2Kind = 1;
     const Project phononBack = roundTrip(phonon);
-    EXPECT_EQ(phononBack.interaction, 0);
+    EXPECT_EQ(phononBack.interaction, Interaction::phonon);
     EXPECT_EQ(phononBack.temperature, 77);
     EXPECT_TRUE(agreeToDigits(phononBack.epStop, phonon.epStop, 6));
     EXPECT_EQ(phononBack.cubeLength, Project{}.cubeLength);  // not in a phonon file
@@ -308,7 +308,7 @@ TEST(ProjectFile, WordsLongerThan99CharactersAreCut) {
 
 TEST(ProjectFile, ElectronElectronResolutionIsReadAsWholeAngstrom) {
     Project p = oneBarrierProject();
-    p.problem = 1;
+    p.problem = ElectronProblem::twoElectron;
     p.dz = 0.5e-10;
     p.eeMultiple = 5;
     const std::string text = projectFileText(p);
@@ -341,7 +341,7 @@ TEST(ProjectFile, OneElectronFileLeavesSecondElectronAndDielectricAlone) {
 
 TEST(ProjectFile, ContinuousPhotonReadsPulseCentresAsOne) {
     Project p = oneBarrierProject();
-    p.interaction = 1;
+    p.interaction = Interaction::photon;
     p.pulseWidth = 0;
     p.pulseCenterStart = 40;
     p.pulseCenterStep = 5;
@@ -357,7 +357,7 @@ TEST(ProjectFile, LinearNoKeepsRowsInMemoryAndTheNextSaveWritesThem) {
     Project inMemory = fullProject();
     ProjectCaseStart start;
     ASSERT_TRUE(readProjectText(projectFileText(oneBarrierProject()), inMemory, start));
-    EXPECT_EQ(inMemory.structureKind, 0);
+    EXPECT_EQ(inMemory.structureKind, StructureForm::regionTable);
     ASSERT_EQ(inMemory.linear.size(), 3u);
     EXPECT_NE(projectFileText(inMemory).find("Linear Potential:\tYes\t\t2 Rows\n"),
               std::string::npos);

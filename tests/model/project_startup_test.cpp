@@ -11,8 +11,8 @@ TEST(ProjectStartup, HoldsTheStartUpValues) {
     EXPECT_EQ(p.diel, 10);
     EXPECT_EQ(p.temperature, 300);
     EXPECT_EQ(p.cubeLength, 10000);
-    EXPECT_EQ(p.interaction, 10);
-    EXPECT_EQ(p.structureKind, -1);
+    EXPECT_EQ(p.interaction, Interaction::noneChosen);
+    EXPECT_EQ(p.structureKind, StructureForm::none);
     EXPECT_EQ(p.regionCount, 0);
     EXPECT_FALSE(p.hasRegions() || p.hasStrengths() || p.hasLinear());
     EXPECT_EQ(p.e1Width, 5.5e-8);

@@ -50,7 +50,7 @@ struct DocumentState {
 // Everything a failed read must leave as it was.
 struct WorldState {
     std::string projectText;
-    int structureKind = 0;
+    StructureForm structureKind = StructureForm::regionTable;
     int regionCount = 0;
     std::size_t regionRows = 0;
     std::size_t strengthRows = 0;
@@ -111,7 +111,8 @@ struct World {
         graphDialogs.files.push_back(testDataPath("graph_charge.zel"));
         GraphCommandContext commands = GraphCommands(context);
         EXPECT_NE(OpenGraph(commands), nullptr);
-        project.interaction = 1;  // an import resets it to phonons; a refused one must not
+        project.interaction =
+            Interaction::photon;  // an import resets it to phonons; a refused one must not
         if (!withStructure) {
             clearStructureTables(project);
         }

@@ -20,7 +20,7 @@ TEST(FuzzFindings, ARegionTableEndingLeftOfZeroIsNotImported) {
               std::vector<std::string>{"Please set different Quantum Structure."});
     EXPECT_FALSE(h.project.hasRegions());
     EXPECT_FALSE(h.project.hasStrengths());
-    EXPECT_EQ(h.project.structureKind, -1);
+    EXPECT_EQ(h.project.structureKind, StructureForm::none);
     EXPECT_EQ(h.refreshes, 0);
 }
 

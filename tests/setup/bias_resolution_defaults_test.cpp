@@ -91,10 +91,10 @@ TEST(ClearStructure, RemovesTheTablesAndTheNextLayoutUsesTheDefaults) {
     SetupHarness h;
     LayOutSquareRegions(h.project, StructureKind::Barrier, 9);
     h.project.linear.assign(3, LinearRow{});
-    h.project.structureKind = 0;
+    h.project.structureKind = StructureForm::regionTable;
     ClearStructure(h.context);
     EXPECT_FALSE(h.project.hasRegions() || h.project.hasStrengths() || h.project.hasLinear());
-    EXPECT_EQ(h.project.structureKind, -1);
+    EXPECT_EQ(h.project.structureKind, StructureForm::none);
     EXPECT_EQ(h.project.regionCount, 9);
     EXPECT_EQ(h.refreshes, 0);
 

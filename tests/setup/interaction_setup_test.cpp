@@ -12,7 +12,7 @@ constexpr double kEv = 1.60217733e-19;
 
 void withStructure(SetupHarness& h, int regions = 5) {
     LayOutSquareRegions(h.project, StructureKind::Barrier, regions);
-    h.project.structureKind = 0;
+    h.project.structureKind = StructureForm::regionTable;
     h.project.pulseCenterStart = h.project.pulseCenterStep = h.project.pulseCenterStop = 1;
 }
 
@@ -25,11 +25,11 @@ PhononValues phonon(double start, double step, double stop, StrengthChoice choic
 TEST(PhononInteraction, ASinglePhononEnergyPassesAndAZeroStepFails) {
     SetupHarness h;
     withStructure(h);
-    h.project.interaction = 1;
+    h.project.interaction = Interaction::photon;
     h.dialogs.ok(phonon(0.0362, 0.001, 0.0362, StrengthChoice::KeepValues));
     SetPhononInteraction(h.context);
     EXPECT_TRUE(h.dialogs.messages.empty());
-    EXPECT_EQ(h.project.interaction, 0);
+    EXPECT_EQ(h.project.interaction, Interaction::phonon);
     EXPECT_NEAR(h.project.epStart, 0.0362 * kEv, 1e-33);
     EXPECT_EQ(h.run.ep, h.project.epStart);
     EXPECT_EQ(h.project.defaults.wellStrength, 0.07);
@@ -76,7 +76,7 @@ TEST(PhononInteraction, TheRadioChoiceSelectsTheStrengthEditor) {
 TEST(PhononInteraction, OnRowsTheRowsEditorOpens) {
     SetupHarness h;
     LayOutTriangleRows(h.project, StructureKind::Barrier, 4);
-    h.project.structureKind = 1;
+    h.project.structureKind = StructureForm::piecewiseLinear;
     h.project.regions.assign(2, Region{});  // a cut table exists
     h.project.pulseCenterStep = 1;
     h.dialogs.ok(phonon(0.0362, 0.001, 0.0362, StrengthChoice::GlobalValue));
@@ -91,11 +91,11 @@ TEST(PhononInteraction, OnRowsTheRowsEditorOpens) {
 TEST(PhononInteraction, CancelAfterAPhotonSetupSwitchesToPhononsKeepingTheSweep) {
     SetupHarness h;
     withStructure(h);
-    h.project.interaction = 1;
+    h.project.interaction = Interaction::photon;
     h.project.epStart = h.project.epStop = 1.5 * kEv;
     h.dialogs.cancel<PhononValues>();
     SetPhononInteraction(h.context);
-    EXPECT_EQ(h.project.interaction, 0);
+    EXPECT_EQ(h.project.interaction, Interaction::phonon);
     EXPECT_EQ(h.project.epStart, 1.5 * kEv);
     EXPECT_EQ(h.refreshes, 1);
 }
@@ -107,7 +107,7 @@ TEST(PhotonInteraction, FlatSweepsGetStepsAndContinuousLightOnePulseCase) {
     h.dialogs.okUnchanged<StrengthPageValues>(2);
     SetPhotonInteraction(h.context);
     EXPECT_TRUE(h.dialogs.messages.empty());
-    EXPECT_EQ(h.project.interaction, 1);
+    EXPECT_EQ(h.project.interaction, Interaction::photon);
     EXPECT_NEAR(h.project.epStep, 1 * kEv, 1e-30);
     EXPECT_EQ(h.project.pulseCenterStart, 1);
     EXPECT_EQ(h.project.pulseCenterStep, 1);
@@ -158,7 +158,7 @@ TEST(PhotonInteraction, FaultsRestoreEverythingButTheSource) {
         h.dialogs.ok(entered);
         SetPhotonInteraction(h.context);
         EXPECT_EQ(h.dialogs.messages, std::vector<std::string>{"Please set interaction again"});
-        EXPECT_EQ(h.project.interaction, 1);
+        EXPECT_EQ(h.project.interaction, Interaction::photon);
         EXPECT_EQ(h.project.epStart, before.epStart);
         EXPECT_EQ(h.project.pulseCenterStart, before.pulseCenterStart);
         EXPECT_EQ(h.project.pulseWidth, before.pulseWidth);
@@ -229,16 +229,16 @@ TEST(EditStrengths, FaultsInstallTheWorkingCopy) {
 
 TEST(ElectronInteraction, StoresTheValuesAndTruncatesTheElectronCount) {
     SetupHarness h;
-    h.dialogs.ok(ElectronInteractionValues{1, 12, 13, 2.9});
+    h.dialogs.ok(ElectronInteractionValues{ElectronProblem::twoElectron, 12, 13, 2.9});
     SetElectronInteraction(h.context);
-    EXPECT_EQ(h.project.problem, 1);
+    EXPECT_EQ(h.project.problem, ElectronProblem::twoElectron);
     EXPECT_EQ(h.project.eeMultiple, 12);
     EXPECT_EQ(h.project.diel, 13);
     EXPECT_EQ(h.project.localizedElectrons, 2);
-    EXPECT_EQ(h.project.interaction, 10);
+    EXPECT_EQ(h.project.interaction, Interaction::noneChosen);
     EXPECT_EQ(h.refreshes, 0);
 
     h.dialogs.cancel<ElectronInteractionValues>();
     SetElectronInteraction(h.context);
-    EXPECT_EQ(h.project.problem, 1);
+    EXPECT_EQ(h.project.problem, ElectronProblem::twoElectron);
 }

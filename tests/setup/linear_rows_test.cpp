@@ -35,7 +35,7 @@ TEST(TriangleStructure, OneBarrierIsCutIntoFortyRegions) {
     BuildTriangleStructure(h.context, StructureKind::Barrier, 4);
 
     const Project& p = h.project;
-    EXPECT_EQ(p.structureKind, 1);
+    EXPECT_EQ(p.structureKind, StructureForm::piecewiseLinear);
     EXPECT_EQ(h.refreshes, 1);
     EXPECT_TRUE(h.dialogs.messages.empty());
     EXPECT_EQ(rowEnds(p), (std::vector<double>{10000, 10200, 10275, 10350, 10550}));
@@ -77,7 +77,7 @@ TEST(TriangleStructure, OneBarrierIsCutIntoFortyRegions) {
     }
     EXPECT_EQ(p.defaults.boundary, 10000);
     // The triangle layout leaves the scattering setup alone.
-    EXPECT_EQ(p.interaction, 10);
+    EXPECT_EQ(p.interaction, Interaction::noneChosen);
 }
 
 TEST(TriangleStructure, OneWellRowsAndTheirStrengths) {
@@ -104,7 +104,7 @@ TEST(TriangleStructure, CancelInTheFirstDialogChangesNothing) {
     EXPECT_FALSE(h.project.hasLinear());
     EXPECT_EQ(h.project.linearRows, 1);
     EXPECT_EQ(h.project.boundaryMass, 0);
-    EXPECT_EQ(h.project.structureKind, -1);
+    EXPECT_EQ(h.project.structureKind, StructureForm::none);
     EXPECT_EQ(h.refreshes, 0);
 }
 

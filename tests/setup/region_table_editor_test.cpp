@@ -14,7 +14,7 @@ const char* const kRefused = "Please set different Quantum Structure.";
 // A square structure of `count` regions, laid out and accepted, with distinct strength rows.
 void layOut(SetupHarness& h, int count) {
     LayOutSquareRegions(h.project, StructureKind::Barrier, count);
-    h.project.structureKind = 0;
+    h.project.structureKind = StructureForm::regionTable;
     for (int i = 1; i <= count; ++i) {
         h.project.strengths[static_cast<std::size_t>(i)] = {0.01 * i, 1, 0.01 * i};
     }
@@ -183,7 +183,7 @@ TEST(RegionTableEditor, CancelOrAnUnusableCountChangesNothing) {
         SCOPED_TRACE(entered ? "an unusable count of 2" : "the dialog cancelled");
         SetupHarness h;
         layOut(h, 5);
-        h.project.structureKind = 1;
+        h.project.structureKind = StructureForm::piecewiseLinear;
         if (entered) {
             h.dialogs.ok(RegionCountValues{*entered});
         } else {
@@ -193,7 +193,8 @@ TEST(RegionTableEditor, CancelOrAnUnusableCountChangesNothing) {
         EXPECT_EQ(h.project.regionCount, 5);
         EXPECT_EQ(h.project.regions.size(), 6u);
         EXPECT_TRUE(h.dialogs.messages.empty());
-        EXPECT_EQ(h.project.structureKind, 0);  // set on entry all the same
+        EXPECT_EQ(h.project.structureKind,
+                  StructureForm::regionTable);  // set on entry all the same
     }
 }
 
@@ -208,7 +209,7 @@ TEST(ModifyQuantumStructure, RunsTheRefreshEvenAfterCancel) {
 TEST(ModifyQuantumStructure, DoesNothingButRefreshWithoutAStructureKind) {
     SetupHarness h;
     layOut(h, 5);
-    h.project.structureKind = -1;
+    h.project.structureKind = StructureForm::none;
     ModifyQuantumStructure(h.context);
     EXPECT_EQ(h.dialogs.dialogsShown(), 0u);
     EXPECT_EQ(h.refreshes, 1);

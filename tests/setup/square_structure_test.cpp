@@ -39,7 +39,7 @@ TEST(SquareStructure, OneBarrierWithTheStartUpDefaultsPassesTheReviewUnchanged) 
     h.dialogs.okUnchanged<RegionPageValues>(2);
     BuildSquareStructure(h.context, StructureKind::Barrier, 5);
     expectRegions(h.project, kOneBarrier);
-    EXPECT_EQ(h.project.structureKind, 0);
+    EXPECT_EQ(h.project.structureKind, StructureForm::regionTable);
     EXPECT_EQ(h.refreshes, 1);
     EXPECT_TRUE(h.dialogs.messages.empty());
     // Pages of three and two rows; the second shows rows 4 and 5 with their numbers.
@@ -57,7 +57,7 @@ TEST(SquareStructure, OneBarrierWithTheStartUpDefaultsPassesTheReviewUnchanged) 
     EXPECT_DOUBLE_EQ(s[3].stop, 0.05);
     EXPECT_EQ(s[5].stop, 0);
     // The scattering setup is reset to a continuous phonon source at 0.0362 eV.
-    EXPECT_EQ(h.project.interaction, 0);
+    EXPECT_EQ(h.project.interaction, Interaction::phonon);
     EXPECT_DOUBLE_EQ(h.project.epStart, 5.7998819346e-21);
     EXPECT_DOUBLE_EQ(h.project.epStop, 5.7998819346e-21);
     EXPECT_DOUBLE_EQ(h.project.epStep, 1.60217733e-22);
@@ -139,8 +139,8 @@ TEST(SquareStructure, NCommandsThatCannotLayOutThreeRegionsChangeNothing) {
         BuildSquareStructureN(h.context, StructureKind::Well);
         EXPECT_FALSE(h.project.hasRegions());
         EXPECT_FALSE(h.project.hasStrengths());
-        EXPECT_EQ(h.project.structureKind, -1);
-        EXPECT_EQ(h.project.interaction, 10);
+        EXPECT_EQ(h.project.structureKind, StructureForm::none);
+        EXPECT_EQ(h.project.interaction, Interaction::noneChosen);
         EXPECT_EQ(h.refreshes, 0);
     }
 }

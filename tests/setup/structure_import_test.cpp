@@ -19,8 +19,8 @@ void expectNothingImported(const SetupHarness& h) {
     EXPECT_FALSE(h.project.hasRegions());
     EXPECT_FALSE(h.project.hasStrengths());
     EXPECT_FALSE(h.project.hasLinear());
-    EXPECT_EQ(h.project.structureKind, -1);
-    EXPECT_EQ(h.project.interaction, 10);
+    EXPECT_EQ(h.project.structureKind, StructureForm::none);
+    EXPECT_EQ(h.project.interaction, Interaction::noneChosen);
     EXPECT_EQ(h.project.defaults.boundary, 10000);
     EXPECT_EQ(h.project.leftVolt, 0);
     EXPECT_EQ(h.refreshes, 0);
@@ -67,7 +67,7 @@ TEST(StructureImport, APointListBecomesRowsShiftedByTheBoundaryLength) {
     EXPECT_EQ(p.linear[2].zEnd, 5200);
     EXPECT_EQ(p.linear[2].vEnd, 0);
     EXPECT_EQ(p.linear[2].mass, 0.067);
-    EXPECT_EQ(p.structureKind, 1);
+    EXPECT_EQ(p.structureKind, StructureForm::piecewiseLinear);
     EXPECT_EQ(p.defaults.boundary, 5000);
     // 25 slices of 4 Å on each row, between the two boundary regions.
     ASSERT_EQ(p.regionCount, 52);
@@ -76,7 +76,7 @@ TEST(StructureImport, APointListBecomesRowsShiftedByTheBoundaryLength) {
     EXPECT_EQ(p.regions[52].vStart, -0.02);
     EXPECT_DOUBLE_EQ(p.strengths[2].start, 0.05);
     // The scattering setup is reset; the rows editor refreshed, then the import.
-    EXPECT_EQ(p.interaction, 0);
+    EXPECT_EQ(p.interaction, Interaction::phonon);
     EXPECT_EQ(h.refreshes, 2);
     EXPECT_TRUE(h.dialogs.messages.empty());
 }
@@ -96,8 +96,8 @@ TEST(StructureImport, ARowListIsCutAndItsFirstStartBecomesTheBoundary) {
     EXPECT_EQ(p.regions[41].z, 16600);
     EXPECT_NEAR(p.regions[3].vStart, 0.025 * 2 / 75, 1e-15);
     EXPECT_DOUBLE_EQ(p.strengths[3].stop, 0.01);
-    EXPECT_EQ(p.structureKind, 1);
-    EXPECT_EQ(p.interaction, 0);
+    EXPECT_EQ(p.structureKind, StructureForm::piecewiseLinear);
+    EXPECT_EQ(p.interaction, Interaction::phonon);
 }
 
 TEST(StructureImport, ARegionTableWithCrLfIsTakenUnchanged) {
@@ -106,14 +106,14 @@ TEST(StructureImport, ARegionTableWithCrLfIsTakenUnchanged) {
     ImportStructureFile(h.context);
     const Project& p = h.project;
     ASSERT_EQ(p.regionCount, 5);
-    EXPECT_EQ(p.structureKind, 0);
+    EXPECT_EQ(p.structureKind, StructureForm::regionTable);
     EXPECT_EQ(p.regions[2].vStep, 0.1);  // a flat row's step is not fixed up
     EXPECT_EQ(p.regions[3].vStop, 0.035);
     EXPECT_EQ(p.regions[5].z, 20550);
     EXPECT_EQ(p.strengths[3].start, 0.05);
     EXPECT_EQ(p.strengths[3].step, 0.01);
     EXPECT_EQ(p.strengths[3].stop, 0.07);
-    EXPECT_EQ(p.interaction, 0);
+    EXPECT_EQ(p.interaction, Interaction::phonon);
     EXPECT_EQ(h.refreshes, 1);
     EXPECT_TRUE(h.dialogs.messages.empty());
 }

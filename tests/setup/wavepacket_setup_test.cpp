@@ -10,7 +10,7 @@ constexpr double kEv = 1.60217733e-19;
 
 void withStructure(SetupHarness& h) {
     LayOutSquareRegions(h.project, StructureKind::Barrier, 5);
-    h.project.structureKind = 0;
+    h.project.structureKind = StructureForm::regionTable;
     h.project.e1Center = 7000e-10;
     h.project.e1EStart = 0.05 * kEv;
     h.project.e1EStep = 0.001 * kEv;

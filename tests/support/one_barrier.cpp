@@ -9,7 +9,7 @@ Project oneBarrierProject() {
     p.title = "barrier1";
     p.dz = 4 * units::kAngstromToMetres;
     p.dt = 5 * units::kFemtosecondsToSeconds;
-    p.structureKind = 0;
+    p.structureKind = StructureForm::regionTable;
     resizeStructureTables(p, 5);
     const double z[] = {0, 10000, 10200, 10350, 10550, 20550};
     const double v[] = {0, 0, 0, 0.025, 0, 0};
@@ -33,7 +33,7 @@ Project oneBarrierProject() {
     p.voltStart = 0;
     p.voltStep = 1;
     p.voltStop = 0;
-    p.interaction = 0;
+    p.interaction = Interaction::phonon;
     p.epStart = 5.7998819346e-21;
     p.epStep = 1.60217733e-22;
     p.epStop = 5.7998819346e-21;

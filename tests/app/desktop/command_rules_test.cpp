@@ -70,7 +70,7 @@ TEST(DesktopCommands, ModifyNeedsMoreThanTwoRegions) {
 TEST(DesktopCommands, GraphCommandsNeedAStructureKindNotTheTables) {
     Project p;
     RunState run;
-    p.structureKind = 0;
+    p.structureKind = StructureForm::regionTable;
     EXPECT_TRUE(EvaluateCommand(kIdNewCharge, p, run).enabled);
     EXPECT_FALSE(EvaluateCommand(kIdRun, p, run).enabled);
     // Phonons and photons need only the region table; electrons need both.

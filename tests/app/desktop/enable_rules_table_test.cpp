@@ -19,7 +19,7 @@ const char* const kStateNames[kStates] = {"no structure", "stopped", "running", 
 // without a structure.
 void enterState(State state, Project& project, RunState& run) {
     if (state != kNoStructure) {
-        project.structureKind = 0;
+        project.structureKind = StructureForm::regionTable;
         resizeStructureTables(project, 5);
         project.regionCount = 5;
         run.openGraphs = 1;

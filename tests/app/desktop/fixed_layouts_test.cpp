@@ -42,7 +42,7 @@ TEST(DesktopFixedLayouts, EachCommandLaysOutItsCountAndKind) {
         d.choose(layout.id);
         const Project& p = d.app->project;
         EXPECT_TRUE(d.setup.messages.empty());
-        EXPECT_EQ(p.structureKind, layout.structureKind);
+        EXPECT_EQ(p.structureKind, static_cast<StructureForm>(layout.structureKind));
         int above = 0;
         int below = 0;
         if (layout.structureKind == 0) {

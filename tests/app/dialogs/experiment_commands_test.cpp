@@ -87,7 +87,7 @@ TEST(ExperimentDialogs, PhononWithTheGlobalStrengthFillsTheInnerRegions) {
     EXPECT_EQ(barrier.step, 1);
     EXPECT_EQ(barrier.stop, 0.2);
     EXPECT_EQ(h.project.defaults.wellStrength, 0.2);
-    EXPECT_EQ(h.project.interaction, 0);
+    EXPECT_EQ(h.project.interaction, Interaction::phonon);
 }
 
 TEST(ExperimentDialogs, ResolutionWithAZeroStepIsRefusedAndEveryGraphIsClosed) {

@@ -90,7 +90,7 @@ TEST(StructureDialogs, TriangleBarrierPagesAreCutIntoFortyRegions) {
               (std::vector<std::string>{"Piecewise Linear Potential:", "Piecewise Linear Potential",
                                         "Piecewise-Linear Potential:"}));
     EXPECT_TRUE(h.keys.messages.empty());
-    EXPECT_EQ(h.project.structureKind, 1);
+    EXPECT_EQ(h.project.structureKind, StructureForm::piecewiseLinear);
     EXPECT_EQ(h.project.regionCount, 40);
     EXPECT_EQ(h.project.regions[40].z, 20550);
 }
