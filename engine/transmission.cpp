@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/transmission_recurrence.h"
 #include "model/units.h"
 
 namespace {
@@ -13,11 +14,6 @@ namespace {
 using Complex = std::complex<double>;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// Carried amplitudes are scaled down by 2^kRescaleBits once they pass 2^kRescaleBits, so that a
-// thick barrier never overflows them; the ratios and phases are unchanged.
-constexpr int kRescaleBits = 300;
-const double kRescaleAbove = std::ldexp(1.0, kRescaleBits);
 
 // 1 eV in J, for the energy tolerances stated in eV.
 constexpr double kEv = units::kEvToJoules;
@@ -239,41 +235,73 @@ double StationaryEnergy(const StationaryLattice& lattice, double packetEnergy) {
            lattice.scale;
 }
 
+namespace transmission_recurrence {
+
+IncidentWave IncidentWaveAt(const StationaryLattice& lattice, double theta) {
+    IncidentWave wave;
+    const double a0 = lattice.leadLink;
+    wave.theta = theta;
+    wave.sinTheta = std::sin(theta);
+    wave.scaledEnergy = lattice.incidentPotential + 2 * a0 * (1 - std::cos(theta));
+    // The outgoing lead: cos θ' = 1 − (sE − sV_out) / (2 a0); a travelling wave when |cos θ'| < 1,
+    // else the solution that decays away from the structure.
+    const double c = 1 - (wave.scaledEnergy - lattice.outgoingPotential) / (2 * a0);
+    wave.outgoingCos = c;
+    wave.travels = std::fabs(c) < 1;
+    if (wave.travels) {
+        wave.sinOut = std::sqrt(1 - c * c);
+        wave.outward = Complex{c, wave.sinOut};
+    } else {
+        const double root = std::sqrt(c * c - 1);
+        wave.outward = Complex{c > 0 ? c - root : c + root, 0};
+    }
+    return wave;
+}
+
+double OutgoingPhase(const IncidentWave& wave) {
+    return std::atan2(wave.sinOut, wave.outgoingCos);
+}
+
+Scattering ScatteringAtEnds(const IncidentWave& wave, Complex here, Complex next, int exponent,
+                            bool withPhase, double phase) {
+    // here = ψ(−1), next = ψ(0), in the incident lead: A e^{iθp} + B e^{−iθp}.
+    const Complex e = std::polar(1.0, wave.theta);
+    const Complex incoming = (next * e - here) / Complex{0, 2 * wave.sinTheta};
+    const Complex reflected = next - incoming;
+    const double incomingNorm = std::norm(incoming);
+    Scattering s;
+    s.reflection = std::norm(reflected) / incomingNorm;
+    s.transmission =
+        wave.travels ? std::ldexp(wave.sinOut / wave.sinTheta / incomingNorm, -2 * exponent) : 0.0;
+    s.phase = withPhase && wave.travels ? phase : kNaN;
+    return s;
+}
+
+}  // namespace transmission_recurrence
+
 Scattering ScatterAtWaveNumber(const StationaryLattice& lattice, double theta, bool withPhase) {
+    using namespace transmission_recurrence;
     const double pi = constants::pi();
     if (!(theta > 0 && theta < pi)) {
         return {0, 1, kNaN};
     }
-    const double a0 = lattice.leadLink;
-    const double sinTheta = std::sin(theta);
-    const double sE = lattice.incidentPotential + 2 * a0 * (1 - std::cos(theta));
-    // The outgoing lead: cos θ' = 1 − (sE − sV_out) / (2 a0); a travelling wave when |cos θ'| < 1,
-    // else the solution that decays away from the structure.
-    const double c = 1 - (sE - lattice.outgoingPotential) / (2 * a0);
-    const bool travels = std::fabs(c) < 1;
-    double sinOut = 0;
-    Complex outward;
-    if (travels) {
-        sinOut = std::sqrt(1 - c * c);
-        outward = Complex{c, sinOut};
-    } else {
-        const double root = std::sqrt(c * c - 1);
-        outward = Complex{c > 0 ? c - root : c + root, 0};
-    }
+    const IncidentWave wave = IncidentWaveAt(lattice, theta);
+    const double sE = wave.scaledEnergy;
+    const double rescaleAbove = RescaleAbove();
 
     // From the outgoing lead inwards: ψ(C − 1) = 1, ψ(C) = the outgoing wave one point on.
     const int n = lattice.chainPoints;
     const double* link = lattice.link.data();
     const double* inverseLink = lattice.inverseLink.data();
     const double* d = lattice.diagonal.data();
-    const bool phaseWanted = withPhase && travels;
+    const bool phaseWanted = withPhase && wave.travels;
     // ψ(p − 1) = −((d_p + sE) ψ(p) + b_{p,p+1} ψ(p + 1)) / b_{p−1,p}, in real arithmetic.
-    double nextRe = outward.real();
-    double nextIm = outward.imag();
+    double nextRe = wave.outward.real();
+    double nextIm = wave.outward.imag();
     double hereRe = 1;
     double hereIm = 0;
     int exponent = 0;
-    double phase = phaseWanted ? std::atan2(sinOut, c) : 0;
+    double phase = phaseWanted ? OutgoingPhase(wave) : 0;
     for (int p = n - 1; p >= 0; --p) {
         const double w = d[p] + sE;
         const double r = -inverseLink[p];
@@ -288,8 +316,8 @@ Scattering ScatterAtWaveNumber(const StationaryLattice& lattice, double theta, b
         nextIm = hereIm;
         hereRe = prevRe;
         hereIm = prevIm;
-        if (std::fabs(hereRe) + std::fabs(hereIm) > kRescaleAbove) {
-            const double down = std::ldexp(1.0, -kRescaleBits);
+        if (std::fabs(hereRe) + std::fabs(hereIm) > rescaleAbove) {
+            const double down = RescaleFactor();
             hereRe *= down;
             hereIm *= down;
             nextRe *= down;
@@ -297,18 +325,7 @@ Scattering ScatterAtWaveNumber(const StationaryLattice& lattice, double theta, b
             exponent += kRescaleBits;
         }
     }
-    const Complex here{hereRe, hereIm};
-    const Complex next{nextRe, nextIm};
-    // here = ψ(−1), next = ψ(0), in the incident lead: A e^{iθp} + B e^{−iθp}.
-    const Complex e = std::polar(1.0, theta);
-    const Complex incoming = (next * e - here) / Complex{0, 2 * sinTheta};
-    const Complex reflected = next - incoming;
-    const double incomingNorm = std::norm(incoming);
-    Scattering s;
-    s.reflection = std::norm(reflected) / incomingNorm;
-    s.transmission = travels ? std::ldexp(sinOut / sinTheta / incomingNorm, -2 * exponent) : 0.0;
-    s.phase = phaseWanted ? phase : kNaN;
-    return s;
+    return ScatteringAtEnds(wave, {hereRe, hereIm}, {nextRe, nextIm}, exponent, withPhase, phase);
 }
 
 Scattering ScatterAt(const StationaryLattice& lattice, double packetEnergy, bool withPhase) {
