@@ -19,10 +19,9 @@ using Complex = std::complex<double>;
 using Quad = double __attribute__((vector_size(32)));
 using QuadBits = long long __attribute__((vector_size(32)));
 
-// Wave numbers that run side by side: two vectors of four, enough independent chains to keep
-// the vector unit busy through the latency of one point's multiply-add-multiply.
-constexpr int kGroups = 2;
-constexpr int kWidth = 4 * kGroups;
+// Wave numbers that run side by side: two vectors of four, independent chains that keep the
+// vector unit busy through the latency of one point's multiply, add and multiply.
+constexpr int kWidth = 8;
 // Points of one stretch of the recurrence whose link terms are kept for the phase's arc tangents.
 constexpr int kPhaseStretch = 128;
 
@@ -36,20 +35,12 @@ struct Chains {
     int exponent[kWidth];
 };
 
-// Helpers take their vectors by reference: a vector of four doubles as a value would change the
-// calling convention between the AVX2 and the portable build of the kernel.
-__attribute__((always_inline)) inline void load(Quad& v, const double* p) {
-    std::memcpy(&v, p, sizeof v);
-}
-__attribute__((always_inline)) inline void store(double* p, const Quad& v) {
-    std::memcpy(p, &v, sizeof v);
-}
-
-// Scales down the lanes whose |re| + |im| passed the limit, as the one-energy recurrence does.
-[[gnu::noinline]] void rescaleLanes(Chains& chains) {
+// Scales down the lanes first .. first + count − 1 whose |re| + |im| passed the limit, as the
+// one-energy recurrence does.
+[[gnu::noinline]] void rescaleLanes(Chains& chains, int first, int count) {
     const double above = RescaleAbove();
     const double down = RescaleFactor();
-    for (int l = 0; l < kWidth; ++l) {
+    for (int l = first; l < first + count; ++l) {
         if (std::fabs(chains.hereRe[l]) + std::fabs(chains.hereIm[l]) > above) {
             chains.hereRe[l] *= down;
             chains.hereIm[l] *= down;
@@ -60,97 +51,149 @@ __attribute__((always_inline)) inline void store(double* p, const Quad& v) {
     }
 }
 
-// Chain points p = top, top − 1, .., top − count + 1 of every lane: ψ(p − 1) = −((d_p + sE) ψ(p) +
-// b_{p,p+1} ψ(p + 1)) / b_{p−1,p}, each lane with the operations of the one-energy loop in its
-// order. With `cross` and `dot`, the link terms of the phase, Im and Re of conj(ψ(p − 1)) ψ(p),
-// go there, kWidth a point.
-template <bool kPhase>
+// One vector of lanes: its carried amplitudes and its scaled energies.
+template <typename V>
+struct LaneVector {
+    V sE;
+    V hereRe;
+    V hereIm;
+    V nextRe;
+    V nextIm;
+};
+
+template <typename V>
+__attribute__((always_inline)) inline void loadLanes(LaneVector<V>& v, const Chains& chains,
+                                                     int first) {
+    std::memcpy(&v.sE, chains.scaledEnergy + first, sizeof(V));
+    std::memcpy(&v.hereRe, chains.hereRe + first, sizeof(V));
+    std::memcpy(&v.hereIm, chains.hereIm + first, sizeof(V));
+    std::memcpy(&v.nextRe, chains.nextRe + first, sizeof(V));
+    std::memcpy(&v.nextIm, chains.nextIm + first, sizeof(V));
+}
+
+template <typename V>
+__attribute__((always_inline)) inline void storeLanes(const LaneVector<V>& v, Chains& chains,
+                                                      int first) {
+    std::memcpy(chains.hereRe + first, &v.hereRe, sizeof(V));
+    std::memcpy(chains.hereIm + first, &v.hereIm, sizeof(V));
+    std::memcpy(chains.nextRe + first, &v.nextRe, sizeof(V));
+    std::memcpy(chains.nextIm + first, &v.nextIm, sizeof(V));
+}
+
+// One point of the recurrence for the lanes of `v`; `large` marks the lanes that passed the
+// rescaling limit. With kPhase, the link terms of the phase go to cross and dot.
+template <bool kPhase, typename V, typename Bits>
+__attribute__((always_inline)) inline void stepLanes(LaneVector<V>& v, const V& diagonal,
+                                                     const V& r, const V& outerLink, const V& above,
+                                                     const Bits& noSign, double* cross, double* dot,
+                                                     Bits& large) {
+    const V w = diagonal + v.sE;
+    const V prevRe = r * (w * v.hereRe + outerLink * v.nextRe);
+    const V prevIm = r * (w * v.hereIm + outerLink * v.nextIm);
+    if constexpr (kPhase) {
+        const V c = prevRe * v.hereIm - prevIm * v.hereRe;
+        const V o = prevRe * v.hereRe + prevIm * v.hereIm;
+        std::memcpy(cross, &c, sizeof(V));
+        std::memcpy(dot, &o, sizeof(V));
+    }
+    v.nextRe = v.hereRe;
+    v.nextIm = v.hereIm;
+    v.hereRe = prevRe;
+    v.hereIm = prevIm;
+    const V size = reinterpret_cast<V>(reinterpret_cast<Bits>(prevRe) & noSign) +
+                   reinterpret_cast<V>(reinterpret_cast<Bits>(prevIm) & noSign);
+    large = size > above;
+}
+
+// Chain points p = top, top − 1, .., top − count + 1 of lanes first .. first + 2 kV − 1 (two
+// vectors of kV doubles): ψ(p − 1) = −((d_p + sE) ψ(p) + b_{p,p+1} ψ(p + 1)) / b_{p−1,p}, each lane
+// with the operations of the one-energy loop in its order. With kPhase, the link terms of the
+// phase, Im and Re of conj(ψ(p − 1)) ψ(p), go to cross and dot, kWidth a point.
+template <bool kPhase, typename V, typename Bits, int kV>
 __attribute__((always_inline)) inline void runChains(const StationaryLattice& lattice, int top,
-                                                     int count, Chains& chains, double* cross,
-                                                     double* dot) {
+                                                     int count, Chains& chains, int first,
+                                                     double* cross, double* dot) {
     const double* link = lattice.link.data();
     const double* inverseLink = lattice.inverseLink.data();
     const double* d = lattice.diagonal.data();
-    const double limit = RescaleAbove();
-    const Quad above = {limit, limit, limit, limit};
-    const QuadBits noSign = QuadBits{} + 0x7fffffffffffffffLL;
-    Quad sE[kGroups];
-    Quad hereRe[kGroups];
-    Quad hereIm[kGroups];
-    Quad nextRe[kGroups];
-    Quad nextIm[kGroups];
-    for (int g = 0; g < kGroups; ++g) {
-        load(sE[g], chains.scaledEnergy + 4 * g);
-        load(hereRe[g], chains.hereRe + 4 * g);
-        load(hereIm[g], chains.hereIm + 4 * g);
-        load(nextRe[g], chains.nextRe + 4 * g);
-        load(nextIm[g], chains.nextIm + 4 * g);
-    }
+    const V above = V{} + RescaleAbove();
+    const Bits noSign = Bits{} + 0x7fffffffffffffffLL;
+    LaneVector<V> a;
+    LaneVector<V> b;
+    loadLanes(a, chains, first);
+    loadLanes(b, chains, first + kV);
     for (int k = 0; k < count; ++k) {
         const int p = top - k;
         const double rp = -inverseLink[p];
-        const Quad diagonal = {d[p], d[p], d[p], d[p]};
-        const Quad r = {rp, rp, rp, rp};
-        const Quad outerLink = {link[p + 1], link[p + 1], link[p + 1], link[p + 1]};
-        QuadBits large = QuadBits{};
-        for (int g = 0; g < kGroups; ++g) {
-            const Quad w = diagonal + sE[g];
-            const Quad prevRe = r * (w * hereRe[g] + outerLink * nextRe[g]);
-            const Quad prevIm = r * (w * hereIm[g] + outerLink * nextIm[g]);
-            if constexpr (kPhase) {
-                store(cross + kWidth * k + 4 * g, prevRe * hereIm[g] - prevIm * hereRe[g]);
-                store(dot + kWidth * k + 4 * g, prevRe * hereRe[g] + prevIm * hereIm[g]);
-            }
-            nextRe[g] = hereRe[g];
-            nextIm[g] = hereIm[g];
-            hereRe[g] = prevRe;
-            hereIm[g] = prevIm;
-            const Quad size = reinterpret_cast<Quad>(reinterpret_cast<QuadBits>(prevRe) & noSign) +
-                              reinterpret_cast<Quad>(reinterpret_cast<QuadBits>(prevIm) & noSign);
-            large |= size > above;
+        V diagonal;
+        V r;
+        V outerLink;
+        for (int j = 0; j < kV; ++j) {
+            diagonal[j] = d[p];
+            r[j] = rp;
+            outerLink[j] = link[p + 1];
         }
-        if (large[0] | large[1] | large[2] | large[3]) [[unlikely]] {
-            for (int g = 0; g < kGroups; ++g) {
-                store(chains.hereRe + 4 * g, hereRe[g]);
-                store(chains.hereIm + 4 * g, hereIm[g]);
-                store(chains.nextRe + 4 * g, nextRe[g]);
-                store(chains.nextIm + 4 * g, nextIm[g]);
-            }
-            rescaleLanes(chains);
-            for (int g = 0; g < kGroups; ++g) {
-                load(hereRe[g], chains.hereRe + 4 * g);
-                load(hereIm[g], chains.hereIm + 4 * g);
-                load(nextRe[g], chains.nextRe + 4 * g);
-                load(nextIm[g], chains.nextIm + 4 * g);
-            }
+        double* crossHere = cross + kWidth * k + first;
+        double* dotHere = dot + kWidth * k + first;
+        Bits largeA;
+        Bits largeB;
+        stepLanes<kPhase>(a, diagonal, r, outerLink, above, noSign, crossHere, dotHere, largeA);
+        stepLanes<kPhase>(b, diagonal, r, outerLink, above, noSign, crossHere + kV, dotHere + kV,
+                          largeB);
+        const Bits large = largeA | largeB;
+        bool any = false;
+        for (int j = 0; j < kV; ++j) {
+            any |= large[j] != 0;
+        }
+        if (any) [[unlikely]] {
+            storeLanes(a, chains, first);
+            storeLanes(b, chains, first + kV);
+            rescaleLanes(chains, first, 2 * kV);
+            loadLanes(a, chains, first);
+            loadLanes(b, chains, first + kV);
         }
     }
-    for (int g = 0; g < kGroups; ++g) {
-        store(chains.hereRe + 4 * g, hereRe[g]);
-        store(chains.hereIm + 4 * g, hereIm[g]);
-        store(chains.nextRe + 4 * g, nextRe[g]);
-        store(chains.nextIm + 4 * g, nextIm[g]);
-    }
+    storeLanes(a, chains, first);
+    storeLanes(b, chains, first + kV);
 }
+
+using Pair = double __attribute__((vector_size(16)));
+using PairBits = long long __attribute__((vector_size(16)));
 
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) void runChainsAvx2(const StationaryLattice& lattice, int top,
-                                                   int count, Chains& chains) {
-    runChains<false>(lattice, top, count, chains, nullptr, nullptr);
-}
-__attribute__((target("avx2"))) void runChainsWithPhaseAvx2(const StationaryLattice& lattice,
-                                                            int top, int count, Chains& chains,
-                                                            double* cross, double* dot) {
-    runChains<true>(lattice, top, count, chains, cross, dot);
+                                                   int count, Chains& chains, double* cross,
+                                                   double* dot) {
+    if (cross != nullptr) {
+        runChains<true, Quad, QuadBits, 4>(lattice, top, count, chains, 0, cross, dot);
+    } else {
+        runChains<false, Quad, QuadBits, 4>(lattice, top, count, chains, 0, cross, dot);
+    }
 }
 #endif
 
-void runChainsPortable(const StationaryLattice& lattice, int top, int count, Chains& chains) {
-    runChains<false>(lattice, top, count, chains, nullptr, nullptr);
+// Pairs of doubles, which SSE2 and NEON hold in one register: the eight lanes as two runs of
+// four, each run two independent chains.
+void runChainsPortable(const StationaryLattice& lattice, int top, int count, Chains& chains,
+                       double* cross, double* dot) {
+    for (int first = 0; first < kWidth; first += 4) {
+        if (cross != nullptr) {
+            runChains<true, Pair, PairBits, 2>(lattice, top, count, chains, first, cross, dot);
+        } else {
+            runChains<false, Pair, PairBits, 2>(lattice, top, count, chains, first, cross, dot);
+        }
+    }
 }
-void runChainsWithPhasePortable(const StationaryLattice& lattice, int top, int count,
-                                Chains& chains, double* cross, double* dot) {
-    runChains<true>(lattice, top, count, chains, cross, dot);
+
+void runChainsOnBestUnit(const StationaryLattice& lattice, int top, int count, Chains& chains,
+                         double* cross, double* dot) {
+#if defined(__x86_64__)
+    if (lanes::BestVectorUnit() != lanes::VectorUnit::sse2) {
+        runChainsAvx2(lattice, top, count, chains, cross, dot);
+        return;
+    }
+#endif
+    runChainsPortable(lattice, top, count, chains, cross, dot);
 }
 
 // Up to kWidth wave numbers, side by side; lanes past `count` and lanes outside the band carry a
@@ -178,31 +221,14 @@ void scatterGroup(const StationaryLattice& lattice, const double* theta, int cou
         }
     }
     const int n = lattice.chainPoints;
-    [[maybe_unused]] const bool avx2 = lanes::BestVectorUnit() != lanes::VectorUnit::sse2;
     if (!anyPhase) {
-#if defined(__x86_64__)
-        if (avx2) {
-            runChainsAvx2(lattice, n - 1, n, chains);
-        } else {
-            runChainsPortable(lattice, n - 1, n, chains);
-        }
-#else
-        runChainsPortable(lattice, n - 1, n, chains);
-#endif
+        runChainsOnBestUnit(lattice, n - 1, n, chains, nullptr, nullptr);
     } else {
         alignas(32) double cross[kPhaseStretch * kWidth];
         alignas(32) double dot[kPhaseStretch * kWidth];
         for (int top = n - 1; top >= 0; top -= kPhaseStretch) {
             const int stretch = std::min(kPhaseStretch, top + 1);
-#if defined(__x86_64__)
-            if (avx2) {
-                runChainsWithPhaseAvx2(lattice, top, stretch, chains, cross, dot);
-            } else {
-                runChainsWithPhasePortable(lattice, top, stretch, chains, cross, dot);
-            }
-#else
-            runChainsWithPhasePortable(lattice, top, stretch, chains, cross, dot);
-#endif
+            runChainsOnBestUnit(lattice, top, stretch, chains, cross, dot);
             for (int l = 0; l < kWidth; ++l) {
                 if (withPhase && inBand[l] && waves[l].travels) {
                     for (int k = 0; k < stretch; ++k) {
