@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/transmission_batch.h"
 #include "engine/transmission_recurrence.h"
 #include "model/units.h"
 
@@ -138,33 +139,100 @@ std::optional<double> halfCrossing(const StationaryLattice& lattice,
     return std::nullopt;
 }
 
-// Adaptive Simpson rule of f on [a, b] with the values fa, fm, fb at a, (a + b)/2, b.
-template <typename F>
-double adaptiveSimpson(const F& f, double a, double b, double fa, double fm, double fb,
-                       double whole, double tolerance, int depth) {
-    const double m = 0.5 * (a + b);
-    const double lm = 0.5 * (a + m);
-    const double rm = 0.5 * (m + b);
-    const double flm = f(lm);
-    const double frm = f(rm);
-    const double left = (m - a) / 6 * (fa + 4 * flm + fm);
-    const double right = (b - m) / 6 * (fm + 4 * frm + fb);
-    const double delta = left + right - whole;
-    // A value that is no number ends the refinement at once (the sum is then no number too).
-    if (depth <= 0 || !(std::fabs(delta) > 15 * tolerance)) {
-        return left + right + delta / 15;
-    }
-    return adaptiveSimpson(f, a, m, fa, flm, fm, left, tolerance / 2, depth - 1) +
-           adaptiveSimpson(f, m, b, fm, frm, fb, right, tolerance / 2, depth - 1);
-}
+// The adaptive Simpson rule over many intervals at once, level by level, so that the integrand's
+// values of a level are asked for together (side by side). Each interval is refined as the
+// recursive rule would refine it, and its value is summed in the same order:
+//   S(a, b) = left + right + delta / 15 where the refinement ends, else S(a, m) + S(m, b),
+// with left and right the Simpson values of the halves and delta = left + right − whole.
+struct SimpsonNode {
+    double a, b;
+    double fa, fm, fb;
+    double whole;
+    double tolerance;
+    int depth;
+    int firstChild = -1;  // the two halves, when refined
+    double value = 0;
+};
 
-template <typename F>
-double integrate(const F& f, double a, double b, double tolerance) {
-    const double fa = f(a);
-    const double fb = f(b);
-    const double fm = f(0.5 * (a + b));
-    const double whole = (b - a) / 6 * (fa + 4 * fm + fb);
-    return adaptiveSimpson(f, a, b, fa, fm, fb, whole, tolerance, 48);
+// ∫ f over each [edges[2k], edges[2k + 1]] to `tolerance` each (depth 48 at most), with
+// `evaluate(x, fx)` filling fx[i] = f(x[i]).
+template <typename Evaluate>
+std::vector<double> adaptiveSimpsonAll(const std::vector<double>& from,
+                                       const std::vector<double>& to, double tolerance,
+                                       const Evaluate& evaluate) {
+    const std::size_t count = from.size();
+    std::vector<double> x;
+    std::vector<double> fx;
+    // The ends and middles of the intervals: f(a), f(b), f((a + b)/2), as the rule starts.
+    x.reserve(3 * count);
+    for (std::size_t k = 0; k < count; ++k) {
+        x.push_back(from[k]);
+        x.push_back(to[k]);
+        x.push_back(0.5 * (from[k] + to[k]));
+    }
+    fx.resize(x.size());
+    evaluate(x, fx);
+    std::vector<SimpsonNode> nodes;
+    nodes.reserve(4 * count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const double a = from[k];
+        const double b = to[k];
+        const double fa = fx[3 * k];
+        const double fb = fx[3 * k + 1];
+        const double fm = fx[3 * k + 2];
+        nodes.push_back({a, b, fa, fm, fb, (b - a) / 6 * (fa + 4 * fm + fb), tolerance, 48});
+    }
+    std::vector<std::size_t> level(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        level[k] = k;
+    }
+    std::vector<std::size_t> nextLevel;
+    while (!level.empty()) {
+        x.clear();
+        for (const std::size_t i : level) {
+            const double m = 0.5 * (nodes[i].a + nodes[i].b);
+            x.push_back(0.5 * (nodes[i].a + m));
+            x.push_back(0.5 * (m + nodes[i].b));
+        }
+        fx.resize(x.size());
+        evaluate(x, fx);
+        nextLevel.clear();
+        for (std::size_t j = 0; j < level.size(); ++j) {
+            const std::size_t i = level[j];
+            const SimpsonNode n = nodes[i];
+            const double m = 0.5 * (n.a + n.b);
+            const double flm = fx[2 * j];
+            const double frm = fx[2 * j + 1];
+            const double left = (m - n.a) / 6 * (n.fa + 4 * flm + n.fm);
+            const double right = (n.b - m) / 6 * (n.fm + 4 * frm + n.fb);
+            const double delta = left + right - n.whole;
+            // A value that is no number ends the refinement at once (the sum is then no number
+            // too).
+            if (n.depth <= 0 || !(std::fabs(delta) > 15 * n.tolerance)) {
+                nodes[i].value = left + right + delta / 15;
+                continue;
+            }
+            nodes[i].firstChild = static_cast<int>(nodes.size());
+            nodes.push_back({n.a, m, n.fa, flm, n.fm, left, n.tolerance / 2, n.depth - 1});
+            nodes.push_back({m, n.b, n.fm, frm, n.fb, right, n.tolerance / 2, n.depth - 1});
+            nextLevel.push_back(nodes.size() - 2);
+            nextLevel.push_back(nodes.size() - 1);
+        }
+        level.swap(nextLevel);
+    }
+    // Children come after their parents: summing from the last node back gives every refined
+    // interval the sum of its halves.
+    for (std::size_t i = nodes.size(); i-- > 0;) {
+        if (nodes[i].firstChild >= 0) {
+            const auto c = static_cast<std::size_t>(nodes[i].firstChild);
+            nodes[i].value = nodes[c].value + nodes[c + 1].value;
+        }
+    }
+    std::vector<double> values(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        values[k] = nodes[k].value;
+    }
+    return values;
 }
 
 }  // namespace
@@ -348,10 +416,18 @@ std::vector<ResonanceLevel> FindLevels(const StationaryLattice& lattice, double 
     std::vector<Sample> samples;
     samples.reserve(static_cast<std::size_t>(points));
     int budget = kRefineBudget;
-    Sample previous = sampleAt(lattice, from);
+    // The equally spaced energies side by side, then the refinement between each two in order.
+    std::vector<double> energies(static_cast<std::size_t>(points));
+    energies[0] = from;
+    for (int i = 1; i < points; ++i) {
+        energies[i] = i == points - 1 ? to : from + i * h;
+    }
+    std::vector<Scattering> spaced(energies.size());
+    ScatterAtPacketEnergies(lattice, energies, spaced, true);
+    Sample previous{from, spaced[0].transmission, spaced[0].phase};
     samples.push_back(previous);
     for (int i = 1; i < points; ++i) {
-        const Sample s = sampleAt(lattice, i == points - 1 ? to : from + i * h);
+        const Sample s{energies[i], spaced[i].transmission, spaced[i].phase};
         refineBetween(lattice, previous, s, samples, budget, 0);
         samples.push_back(s);
         previous = s;
@@ -394,10 +470,6 @@ double PacketTransmission(const StationaryLattice& lattice, double packetEnergy,
     if (!(b > a)) {
         return 0;
     }
-    auto f = [&](double theta) {
-        const double x = theta - theta0;
-        return std::exp(-2 * r * r * x * x) * ScatterAtWaveNumber(lattice, theta).transmission;
-    };
     // Break the range at every level inside it and at its half-maximum points, so that the
     // adaptive rule sees each resonance however narrow.
     std::vector<double> cuts = {a, b};
@@ -414,7 +486,8 @@ double PacketTransmission(const StationaryLattice& lattice, double packetEnergy,
     std::sort(cuts.begin(), cuts.end());
     constexpr int kPiecesPerPanel = 16;
     const double tolerance = 1e-12 * total;
-    double sum = 0;
+    std::vector<double> from;
+    std::vector<double> to;
     for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
         const double step = (cuts[k + 1] - cuts[k]) / kPiecesPerPanel;
         if (!(step > 0)) {
@@ -422,9 +495,21 @@ double PacketTransmission(const StationaryLattice& lattice, double packetEnergy,
         }
         for (int q = 0; q < kPiecesPerPanel; ++q) {
             const double lo = cuts[k] + q * step;
-            const double hi = q == kPiecesPerPanel - 1 ? cuts[k + 1] : lo + step;
-            sum += integrate(f, lo, hi, tolerance / kPiecesPerPanel);
+            from.push_back(lo);
+            to.push_back(q == kPiecesPerPanel - 1 ? cuts[k + 1] : lo + step);
         }
+    }
+    // The weight of each wave number times T there, all of one level side by side.
+    auto evaluate = [&](const std::vector<double>& theta, std::vector<double>& f) {
+        TransmissionAtWaveNumbers(lattice, theta, f);
+        for (std::size_t i = 0; i < theta.size(); ++i) {
+            const double x = theta[i] - theta0;
+            f[i] = std::exp(-2 * r * r * x * x) * f[i];
+        }
+    };
+    double sum = 0;
+    for (const double piece : adaptiveSimpsonAll(from, to, tolerance / kPiecesPerPanel, evaluate)) {
+        sum += piece;
     }
     return sum / total;
 }

@@ -269,3 +269,19 @@ void TransmissionAtWaveNumbers(const StationaryLattice& lattice, std::span<const
         }
     }
 }
+
+void ScatterAtPacketEnergies(const StationaryLattice& lattice, std::span<const double> packetEnergy,
+                             std::span<Scattering> scattering, bool withPhase) {
+    const std::size_t total = std::min(packetEnergy.size(), scattering.size());
+    std::array<double, kWidth> theta;
+    for (std::size_t first = 0; first < total; first += kWidth) {
+        const int count = static_cast<int>(std::min<std::size_t>(kWidth, total - first));
+        for (int l = 0; l < count; ++l) {
+            // No wave number for an energy that is not positive: θ 0 gives T 0 and R 1 as
+            // ScatterAt does.
+            const double e = packetEnergy[first + l];
+            theta[l] = e > 0 ? WaveNumberOfPacketEnergy(lattice, e) : 0.0;
+        }
+        scatterGroup(lattice, theta.data(), count, scattering.data() + first, withPhase);
+    }
+}

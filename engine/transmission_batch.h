@@ -18,3 +18,8 @@ void TransmissionAtWaveNumbers(const StationaryLattice& lattice, std::span<const
 // No allocation.
 void ScatterAtWaveNumbers(const StationaryLattice& lattice, std::span<const double> theta,
                           std::span<Scattering> scattering, bool withPhase = false);
+
+// scattering[i] = ScatterAt(lattice, packetEnergy[i], withPhase) (J); the spans have one length.
+// No allocation.
+void ScatterAtPacketEnergies(const StationaryLattice& lattice, std::span<const double> packetEnergy,
+                             std::span<Scattering> scattering, bool withPhase = false);
