@@ -310,7 +310,8 @@ IncidentWave IncidentWaveAt(const StationaryLattice& lattice, double theta) {
     const double a0 = lattice.leadLink;
     wave.theta = theta;
     wave.sinTheta = std::sin(theta);
-    wave.scaledEnergy = lattice.incidentPotential + 2 * a0 * (1 - std::cos(theta));
+    wave.cosTheta = std::cos(theta);
+    wave.scaledEnergy = lattice.incidentPotential + 2 * a0 * (1 - wave.cosTheta);
     // The outgoing lead: cos θ' = 1 − (sE − sV_out) / (2 a0); a travelling wave when |cos θ'| < 1,
     // else the solution that decays away from the structure.
     const double c = 1 - (wave.scaledEnergy - lattice.outgoingPotential) / (2 * a0);
@@ -330,10 +331,12 @@ double OutgoingPhase(const IncidentWave& wave) {
     return std::atan2(wave.sinOut, wave.outgoingCos);
 }
 
-Scattering ScatteringAtEnds(const IncidentWave& wave, Complex here, Complex next, int exponent,
-                            bool withPhase, double phase) {
+Scattering ScatteringAtEnds(const IncidentWave& wave, double hereRe, double hereIm, double nextRe,
+                            double nextIm, int exponent, bool withPhase, double phase) {
+    const Complex here{hereRe, hereIm};
+    const Complex next{nextRe, nextIm};
     // here = ψ(−1), next = ψ(0), in the incident lead: A e^{iθp} + B e^{−iθp}.
-    const Complex e = std::polar(1.0, wave.theta);
+    const Complex e{wave.cosTheta, wave.sinTheta};  // e^{iθ}
     const Complex incoming = (next * e - here) / Complex{0, 2 * wave.sinTheta};
     const Complex reflected = next - incoming;
     const double incomingNorm = std::norm(incoming);
@@ -393,7 +396,7 @@ Scattering ScatterAtWaveNumber(const StationaryLattice& lattice, double theta, b
             exponent += kRescaleBits;
         }
     }
-    return ScatteringAtEnds(wave, {hereRe, hereIm}, {nextRe, nextIm}, exponent, withPhase, phase);
+    return ScatteringAtEnds(wave, hereRe, hereIm, nextRe, nextIm, exponent, withPhase, phase);
 }
 
 Scattering ScatterAt(const StationaryLattice& lattice, double packetEnergy, bool withPhase) {

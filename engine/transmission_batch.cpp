@@ -18,6 +18,8 @@ using namespace transmission_recurrence;
 using Complex = std::complex<double>;
 using Quad = double __attribute__((vector_size(32)));
 using QuadBits = long long __attribute__((vector_size(32)));
+using Pair = double __attribute__((vector_size(16)));
+using PairBits = long long __attribute__((vector_size(16)));
 
 // Wave numbers that run side by side: two vectors of four, independent chains that keep the
 // vector unit busy through the latency of one point's multiply, add and multiply.
@@ -105,6 +107,16 @@ __attribute__((always_inline)) inline void stepLanes(LaneVector<V>& v, const V& 
     large = size > above;
 }
 
+// Whether any lane of a comparison's result is set: the halves folded onto each other.
+__attribute__((always_inline)) inline bool anyLane(const QuadBits& m) {
+    const QuadBits half = m | __builtin_shufflevector(m, m, 2, 3, 0, 1);
+    const QuadBits all = half | __builtin_shufflevector(half, half, 1, 0, 3, 2);
+    return all[0] != 0;
+}
+__attribute__((always_inline)) inline bool anyLane(const PairBits& m) {
+    return (m[0] | m[1]) != 0;
+}
+
 // Chain points p = top, top − 1, .., top − count + 1 of lanes first .. first + 2 kV − 1 (two
 // vectors of kV doubles): ψ(p − 1) = −((d_p + sE) ψ(p) + b_{p,p+1} ψ(p + 1)) / b_{p−1,p}, each lane
 // with the operations of the one-energy loop in its order. With kPhase, the link terms of the
@@ -141,11 +153,7 @@ __attribute__((always_inline)) inline void runChains(const StationaryLattice& la
         stepLanes<kPhase>(b, diagonal, r, outerLink, above, noSign, crossHere + kV, dotHere + kV,
                           largeB);
         const Bits large = largeA | largeB;
-        bool any = false;
-        for (int j = 0; j < kV; ++j) {
-            any |= large[j] != 0;
-        }
-        if (any) [[unlikely]] {
+        if (anyLane(large)) [[unlikely]] {
             storeLanes(a, chains, first);
             storeLanes(b, chains, first + kV);
             rescaleLanes(chains, first, 2 * kV);
@@ -156,9 +164,6 @@ __attribute__((always_inline)) inline void runChains(const StationaryLattice& la
     storeLanes(a, chains, first);
     storeLanes(b, chains, first + kV);
 }
-
-using Pair = double __attribute__((vector_size(16)));
-using PairBits = long long __attribute__((vector_size(16)));
 
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) void runChainsAvx2(const StationaryLattice& lattice, int top,
@@ -239,8 +244,8 @@ void scatterGroup(const StationaryLattice& lattice, const double* theta, int cou
         }
     }
     for (int l = 0; l < count; ++l) {
-        out[l] = inBand[l] ? ScatteringAtEnds(waves[l], {chains.hereRe[l], chains.hereIm[l]},
-                                              {chains.nextRe[l], chains.nextIm[l]},
+        out[l] = inBand[l] ? ScatteringAtEnds(waves[l], chains.hereRe[l], chains.hereIm[l],
+                                              chains.nextRe[l], chains.nextIm[l],
                                               chains.exponent[l], withPhase, phase[l])
                            : Scattering{0, 1, std::numeric_limits<double>::quiet_NaN()};
     }

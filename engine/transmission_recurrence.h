@@ -27,6 +27,7 @@ inline double RescaleFactor() {
 struct IncidentWave {
     double theta = 0;
     double sinTheta = 0;
+    double cosTheta = 0;
     double scaledEnergy = 0;  // sE = sV_in + 2 a0 (1 − cos θ)
     double outgoingCos = 0;   // cos θ' of the outgoing lead
     bool travels = false;     // the outgoing lead carries a wave
@@ -41,7 +42,7 @@ double OutgoingPhase(const IncidentWave& wave);
 
 // T and R from the recurrence's last two amplitudes here = ψ(−1), next = ψ(0) (scaled down by
 // 2^exponent), with `phase` when it was summed (else NaN is given).
-Scattering ScatteringAtEnds(const IncidentWave& wave, std::complex<double> here,
-                            std::complex<double> next, int exponent, bool withPhase, double phase);
+Scattering ScatteringAtEnds(const IncidentWave& wave, double hereRe, double hereIm, double nextRe,
+                            double nextIm, int exponent, bool withPhase, double phase);
 
 }  // namespace transmission_recurrence
