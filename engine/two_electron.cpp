@@ -1,6 +1,7 @@
 #include "engine/two_electron.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/crank_nicolson.h"
 #include "engine/run_state.h"
@@ -78,10 +79,18 @@ EngineStatus PrepareTwoElectronStep(Project& project, RunState& run) {
     const std::vector<std::complex<double>>& other = firstMoves ? run.psi2 : run.psi1;
     const bool movingZeroOnly = solver.sideChannelsZero[firstMoves ? 0 : 1];
     const bool otherZeroOnly = solver.sideChannelsZero[firstMoves ? 1 : 0];
-    blockCharges(moving, m, blocks, firstMoves ? 1.0 : secondWeight, movingZeroOnly,
-                 solver.blockMoving);
+    // The moving electron stayed at the previous step, whose preparation summed its charges as
+    // the other electron's (with the same weight and the same channels): those are taken over
+    // when that step came right before this one.
+    if (run.step >= 1 && solver.otherChargesStep == run.step - 1) {
+        std::swap(solver.blockMoving, solver.blockOther);
+    } else {
+        blockCharges(moving, m, blocks, firstMoves ? 1.0 : secondWeight, movingZeroOnly,
+                     solver.blockMoving);
+    }
     blockCharges(other, m, blocks, firstMoves ? secondWeight : 1.0, otherZeroOnly,
                  solver.blockOther);
+    solver.otherChargesStep = run.step;
 
     // Vee[u] = (ρ_move[u] + ρ_other[u]) Σ_{v≠u} ρ_other[v] / |u − v| / (M ε dz π 4ε0).
     const double coulomb =
