@@ -1,10 +1,8 @@
 #include "engine/fft.h"
 
 #include <cmath>
-#include <cstring>
 #include <utility>
 
-#include "engine/lane_arithmetic.h"
 #include "model/units.h"
 
 void PrepareFft(int size, FftTables& tables) {
@@ -35,94 +33,6 @@ void PrepareFft(int size, FftTables& tables) {
     }
 }
 
-namespace {
-
-using Pair = double __attribute__((vector_size(16)));
-using Quad = double __attribute__((vector_size(32)));
-
-// The butterflies of one stage (blocks of 2 half points) with twiddles w_j = cos + i sign sin,
-// as many side by side as vector V holds (half a multiple of that): each butterfly with the
-// operations t = w b, b = a − t, a = a + t in this order, whatever the width.
-template <typename V>
-__attribute__((always_inline)) inline void butterflyStage(double* re, double* im,
-                                                          const double* cosine, const double* sine,
-                                                          double sign, int n, int half) {
-    constexpr int kWidth = sizeof(V) / sizeof(double);
-    const double* wCos = cosine + half;
-    const double* wSin = sine + half;
-    V signs;
-    for (int l = 0; l < kWidth; ++l) {
-        signs[l] = sign;
-    }
-    for (int start = 0; start < n; start += 2 * half) {
-        double* aRe = re + start;
-        double* aIm = im + start;
-        double* bRe = re + start + half;
-        double* bIm = im + start + half;
-        for (int j = 0; j < half; j += kWidth) {
-            V wRe;
-            V wIm;
-            V xRe;
-            V xIm;
-            V yRe;
-            V yIm;
-            std::memcpy(&wRe, wCos + j, sizeof(V));
-            std::memcpy(&wIm, wSin + j, sizeof(V));
-            wIm = signs * wIm;
-            std::memcpy(&xRe, aRe + j, sizeof(V));
-            std::memcpy(&xIm, aIm + j, sizeof(V));
-            std::memcpy(&yRe, bRe + j, sizeof(V));
-            std::memcpy(&yIm, bIm + j, sizeof(V));
-            const V tRe = wRe * yRe - wIm * yIm;
-            const V tIm = wRe * yIm + wIm * yRe;
-            const V newBRe = xRe - tRe;
-            const V newBIm = xIm - tIm;
-            const V newARe = xRe + tRe;
-            const V newAIm = xIm + tIm;
-            std::memcpy(bRe + j, &newBRe, sizeof(V));
-            std::memcpy(bIm + j, &newBIm, sizeof(V));
-            std::memcpy(aRe + j, &newARe, sizeof(V));
-            std::memcpy(aIm + j, &newAIm, sizeof(V));
-        }
-    }
-}
-
-// Every stage from blocks of 4 on (n ≥ 8): the stage of 4 in pairs, the larger ones four at a
-// time.
-template <typename Wide>
-__attribute__((always_inline)) inline void allStages(double* re, double* im, const double* cosine,
-                                                     const double* sine, double sign, int n) {
-    butterflyStage<Pair>(re, im, cosine, sine, sign, n, 2);
-    for (int half = 4; half < n; half *= 2) {
-        butterflyStage<Wide>(re, im, cosine, sine, sign, n, half);
-    }
-}
-
-#if defined(__x86_64__)
-__attribute__((target("avx2"))) void allStagesAvx2(double* re, double* im, const double* cosine,
-                                                   const double* sine, double sign, int n) {
-    allStages<Quad>(re, im, cosine, sine, sign, n);
-}
-#endif
-
-void allStagesPortable(double* re, double* im, const double* cosine, const double* sine,
-                       double sign, int n) {
-    allStages<Pair>(re, im, cosine, sine, sign, n);
-}
-
-void butterfliesOnBestUnit(double* re, double* im, const double* cosine, const double* sine,
-                           double sign, int n) {
-#if defined(__x86_64__)
-    if (lanes::BestVectorUnit() != lanes::VectorUnit::sse2) {
-        allStagesAvx2(re, im, cosine, sine, sign, n);
-        return;
-    }
-#endif
-    allStagesPortable(re, im, cosine, sine, sign, n);
-}
-
-}  // namespace
-
 void Fft(const FftTables& tables, double* re, double* im, bool inverse) {
     const int n = tables.size;
     const int* reversal = tables.reversal.data();
@@ -145,11 +55,42 @@ void Fft(const FftTables& tables, double* re, double* im, bool inverse) {
         re[start] += tRe;
         im[start] += tIm;
     }
-    if (n >= 8) {
-        butterfliesOnBestUnit(re, im, cosine, sine, sign, n);
-        return;
-    }
     for (int half = 2; half < n; half *= 2) {
-        butterflyStage<Pair>(re, im, cosine, sine, sign, n, half);
+        const double* wCos = cosine + half;
+        const double* wSin = sine + half;
+        for (int start = 0; start < n; start += 2 * half) {
+            double* aRe = re + start;
+            double* aIm = im + start;
+            double* bRe = re + start + half;
+            double* bIm = im + start + half;
+            // Two butterflies at a time, all loads before the stores, so that the pair maps
+            // onto vector registers.
+            for (int j = 0; j < half; j += 2) {
+                const double wRe0 = wCos[j];
+                const double wRe1 = wCos[j + 1];
+                const double wIm0 = sign * wSin[j];
+                const double wIm1 = sign * wSin[j + 1];
+                const double aRe0 = aRe[j];
+                const double aRe1 = aRe[j + 1];
+                const double aIm0 = aIm[j];
+                const double aIm1 = aIm[j + 1];
+                const double bRe0 = bRe[j];
+                const double bRe1 = bRe[j + 1];
+                const double bIm0 = bIm[j];
+                const double bIm1 = bIm[j + 1];
+                const double tRe0 = wRe0 * bRe0 - wIm0 * bIm0;
+                const double tRe1 = wRe1 * bRe1 - wIm1 * bIm1;
+                const double tIm0 = wRe0 * bIm0 + wIm0 * bRe0;
+                const double tIm1 = wRe1 * bIm1 + wIm1 * bRe1;
+                bRe[j] = aRe0 - tRe0;
+                bRe[j + 1] = aRe1 - tRe1;
+                bIm[j] = aIm0 - tIm0;
+                bIm[j + 1] = aIm1 - tIm1;
+                aRe[j] = aRe0 + tRe0;
+                aRe[j + 1] = aRe1 + tRe1;
+                aIm[j] = aIm0 + tIm0;
+                aIm[j + 1] = aIm1 + tIm1;
+            }
+        }
     }
 }
