@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "batch/levels_table.h"
 #include "batch/output_paths.h"
@@ -13,6 +14,7 @@
 #include "engine/packet_band.h"
 #include "engine/run_case.h"
 #include "engine/transmission.h"
+#include "engine/transmission_batch.h"
 #include "engine/transmission_curves.h"
 #include "formats/levels_csv.h"
 #include "formats/packet_csv.h"
@@ -169,9 +171,15 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
             curve.energyEv.reserve(points);
             curve.transmission.reserve(points);
             curve.reflection.reserve(points);
+            std::vector<double> energies(points);
+            std::vector<Scattering> scattering(points);
+            for (int k = 0; k < range.points; ++k) {
+                energies[k] = CurveEnergyAt(range, k) * units::kEvToJoules;
+            }
+            ScatterAtPacketEnergies(lattice, energies, scattering);
             for (int k = 0; k < range.points; ++k) {
                 const double ev = CurveEnergyAt(range, k);
-                const Scattering sc = ScatterAt(lattice, ev * units::kEvToJoules);
+                const Scattering& sc = scattering[k];
                 if (!finite({sc.transmission, sc.reflection})) {
                     unusable = notANumber("T or R at " + formatReal(ev) + " eV", volt, combination);
                     return false;

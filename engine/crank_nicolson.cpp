@@ -255,16 +255,24 @@ void bothChainsSideBySide(FactorFill fill, int n, int common, ChainCarry& left, 
 void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potential) {
     SolverStorage& solver = run.solver;
     const int n = run.gridPoints;
-    const int iE = run.transportLast;
     const double s = solver.s;
-    const FactorFill fill{
-        solver.link.data(),         solver.diagonal.data(),    solver.lambda,
-        solver.inversePivot.data(), solver.chainFactor.data(), solver.backFactor.data()};
-    const double* b = fill.b;
+    const double* b = solver.link.data();
     double* d = solver.diagonal.data();
     for (int i = 1; i <= n; ++i) {
         d[i] = -s * potential[i] - b[i - 1] - b[i];
     }
+    ComputeFactorsOfDiagonal(run);
+}
+
+void ComputeFactorsOfDiagonal(RunState& run) {
+    SolverStorage& solver = run.solver;
+    const int n = run.gridPoints;
+    const int iE = run.transportLast;
+    const FactorFill fill{
+        solver.link.data(),         solver.diagonal.data(),    solver.lambda,
+        solver.inversePivot.data(), solver.chainFactor.data(), solver.backFactor.data()};
+    const double* b = fill.b;
+    const double* d = fill.d;
 
     // The two chains side by side while both have links left, then the longer one alone.
     const int leftCount = iE - 1;

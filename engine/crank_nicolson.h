@@ -19,6 +19,10 @@ void SetUpCrankNicolson(const Project& project, RunState& run,
 // Recomputes the diagonal and the elimination factors from `potential` (J, [N+1]).
 void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potential);
 
+// Recomputes the elimination factors from the diagonal already in RunState.solver
+// (d_i = −s V_i − b_{i−1} − b_i, as ComputeDiagonalAndFactors makes it).
+void ComputeFactorsOfDiagonal(RunState& run);
+
 // β_i = 1 + (iλ − d_i) / D_i at every lead point, from the diagonal and the stored 1/D_i.
 void FillLeadRhsFactor(RunState& run);
 

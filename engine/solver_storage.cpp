@@ -50,6 +50,7 @@ void AllocateSolverStorage(RunState& run, int blockCount) {
         resizeFresh(solver.blockPotential, blockCount + 1);
         PrepareBlockCoulomb(blockCount, solver.coulomb);
         solver.blockCount = blockCount;
+        solver.otherChargesStep = SolverStorage::kNoChargesStep;
     }
 }
 

@@ -80,6 +80,10 @@ struct SolverStorage {
     // of the block Coulomb sums.
     std::vector<double> blockMoving, blockOther, blockPotential;
     BlockCoulombWork coulomb;
+    // The step whose preparation last filled blockOther. The electron that stays at step n moves
+    // at step n + 1 and has not changed in between, so that step takes its charges from there.
+    int otherChargesStep = kNoChargesStep;
+    static constexpr int kNoChargesStep = -2;
 
     // Channels 1 and 2 of psi1 / psi2 are exactly 0 and no coupling has acted since: the step
     // then moves channel 0 alone.

@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+#include "engine/transmission_batch.h"
+#include "engine/transmission_recurrence.h"
 #include "model/units.h"
 
 namespace {
@@ -13,11 +15,6 @@ namespace {
 using Complex = std::complex<double>;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// Carried amplitudes are scaled down by 2^kRescaleBits once they pass 2^kRescaleBits, so that a
-// thick barrier never overflows them; the ratios and phases are unchanged.
-constexpr int kRescaleBits = 300;
-const double kRescaleAbove = std::ldexp(1.0, kRescaleBits);
 
 // 1 eV in J, for the energy tolerances stated in eV.
 constexpr double kEv = units::kEvToJoules;
@@ -142,33 +139,100 @@ std::optional<double> halfCrossing(const StationaryLattice& lattice,
     return std::nullopt;
 }
 
-// Adaptive Simpson rule of f on [a, b] with the values fa, fm, fb at a, (a + b)/2, b.
-template <typename F>
-double adaptiveSimpson(const F& f, double a, double b, double fa, double fm, double fb,
-                       double whole, double tolerance, int depth) {
-    const double m = 0.5 * (a + b);
-    const double lm = 0.5 * (a + m);
-    const double rm = 0.5 * (m + b);
-    const double flm = f(lm);
-    const double frm = f(rm);
-    const double left = (m - a) / 6 * (fa + 4 * flm + fm);
-    const double right = (b - m) / 6 * (fm + 4 * frm + fb);
-    const double delta = left + right - whole;
-    // A value that is no number ends the refinement at once (the sum is then no number too).
-    if (depth <= 0 || !(std::fabs(delta) > 15 * tolerance)) {
-        return left + right + delta / 15;
-    }
-    return adaptiveSimpson(f, a, m, fa, flm, fm, left, tolerance / 2, depth - 1) +
-           adaptiveSimpson(f, m, b, fm, frm, fb, right, tolerance / 2, depth - 1);
-}
+// The adaptive Simpson rule over many intervals at once, level by level, so that the integrand's
+// values of a level are asked for together (side by side). Each interval is refined as the
+// recursive rule would refine it, and its value is summed in the same order:
+//   S(a, b) = left + right + delta / 15 where the refinement ends, else S(a, m) + S(m, b),
+// with left and right the Simpson values of the halves and delta = left + right − whole.
+struct SimpsonNode {
+    double a, b;
+    double fa, fm, fb;
+    double whole;
+    double tolerance;
+    int depth;
+    int firstChild = -1;  // the two halves, when refined
+    double value = 0;
+};
 
-template <typename F>
-double integrate(const F& f, double a, double b, double tolerance) {
-    const double fa = f(a);
-    const double fb = f(b);
-    const double fm = f(0.5 * (a + b));
-    const double whole = (b - a) / 6 * (fa + 4 * fm + fb);
-    return adaptiveSimpson(f, a, b, fa, fm, fb, whole, tolerance, 48);
+// ∫ f over each [edges[2k], edges[2k + 1]] to `tolerance` each (depth 48 at most), with
+// `evaluate(x, fx)` filling fx[i] = f(x[i]).
+template <typename Evaluate>
+std::vector<double> adaptiveSimpsonAll(const std::vector<double>& from,
+                                       const std::vector<double>& to, double tolerance,
+                                       const Evaluate& evaluate) {
+    const std::size_t count = from.size();
+    std::vector<double> x;
+    std::vector<double> fx;
+    // The ends and middles of the intervals: f(a), f(b), f((a + b)/2), as the rule starts.
+    x.reserve(3 * count);
+    for (std::size_t k = 0; k < count; ++k) {
+        x.push_back(from[k]);
+        x.push_back(to[k]);
+        x.push_back(0.5 * (from[k] + to[k]));
+    }
+    fx.resize(x.size());
+    evaluate(x, fx);
+    std::vector<SimpsonNode> nodes;
+    nodes.reserve(4 * count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const double a = from[k];
+        const double b = to[k];
+        const double fa = fx[3 * k];
+        const double fb = fx[3 * k + 1];
+        const double fm = fx[3 * k + 2];
+        nodes.push_back({a, b, fa, fm, fb, (b - a) / 6 * (fa + 4 * fm + fb), tolerance, 48});
+    }
+    std::vector<std::size_t> level(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        level[k] = k;
+    }
+    std::vector<std::size_t> nextLevel;
+    while (!level.empty()) {
+        x.clear();
+        for (const std::size_t i : level) {
+            const double m = 0.5 * (nodes[i].a + nodes[i].b);
+            x.push_back(0.5 * (nodes[i].a + m));
+            x.push_back(0.5 * (m + nodes[i].b));
+        }
+        fx.resize(x.size());
+        evaluate(x, fx);
+        nextLevel.clear();
+        for (std::size_t j = 0; j < level.size(); ++j) {
+            const std::size_t i = level[j];
+            const SimpsonNode n = nodes[i];
+            const double m = 0.5 * (n.a + n.b);
+            const double flm = fx[2 * j];
+            const double frm = fx[2 * j + 1];
+            const double left = (m - n.a) / 6 * (n.fa + 4 * flm + n.fm);
+            const double right = (n.b - m) / 6 * (n.fm + 4 * frm + n.fb);
+            const double delta = left + right - n.whole;
+            // A value that is no number ends the refinement at once (the sum is then no number
+            // too).
+            if (n.depth <= 0 || !(std::fabs(delta) > 15 * n.tolerance)) {
+                nodes[i].value = left + right + delta / 15;
+                continue;
+            }
+            nodes[i].firstChild = static_cast<int>(nodes.size());
+            nodes.push_back({n.a, m, n.fa, flm, n.fm, left, n.tolerance / 2, n.depth - 1});
+            nodes.push_back({m, n.b, n.fm, frm, n.fb, right, n.tolerance / 2, n.depth - 1});
+            nextLevel.push_back(nodes.size() - 2);
+            nextLevel.push_back(nodes.size() - 1);
+        }
+        level.swap(nextLevel);
+    }
+    // Children come after their parents: summing from the last node back gives every refined
+    // interval the sum of its halves.
+    for (std::size_t i = nodes.size(); i-- > 0;) {
+        if (nodes[i].firstChild >= 0) {
+            const auto c = static_cast<std::size_t>(nodes[i].firstChild);
+            nodes[i].value = nodes[c].value + nodes[c + 1].value;
+        }
+    }
+    std::vector<double> values(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        values[k] = nodes[k].value;
+    }
+    return values;
 }
 
 }  // namespace
@@ -239,41 +303,76 @@ double StationaryEnergy(const StationaryLattice& lattice, double packetEnergy) {
            lattice.scale;
 }
 
+namespace transmission_recurrence {
+
+IncidentWave IncidentWaveAt(const StationaryLattice& lattice, double theta) {
+    IncidentWave wave;
+    const double a0 = lattice.leadLink;
+    wave.theta = theta;
+    wave.sinTheta = std::sin(theta);
+    wave.cosTheta = std::cos(theta);
+    wave.scaledEnergy = lattice.incidentPotential + 2 * a0 * (1 - wave.cosTheta);
+    // The outgoing lead: cos θ' = 1 − (sE − sV_out) / (2 a0); a travelling wave when |cos θ'| < 1,
+    // else the solution that decays away from the structure.
+    const double c = 1 - (wave.scaledEnergy - lattice.outgoingPotential) / (2 * a0);
+    wave.outgoingCos = c;
+    wave.travels = std::fabs(c) < 1;
+    if (wave.travels) {
+        wave.sinOut = std::sqrt(1 - c * c);
+        wave.outward = Complex{c, wave.sinOut};
+    } else {
+        const double root = std::sqrt(c * c - 1);
+        wave.outward = Complex{c > 0 ? c - root : c + root, 0};
+    }
+    return wave;
+}
+
+double OutgoingPhase(const IncidentWave& wave) {
+    return std::atan2(wave.sinOut, wave.outgoingCos);
+}
+
+Scattering ScatteringAtEnds(const IncidentWave& wave, double hereRe, double hereIm, double nextRe,
+                            double nextIm, int exponent, bool withPhase, double phase) {
+    const Complex here{hereRe, hereIm};
+    const Complex next{nextRe, nextIm};
+    // here = ψ(−1), next = ψ(0), in the incident lead: A e^{iθp} + B e^{−iθp}.
+    const Complex e{wave.cosTheta, wave.sinTheta};  // e^{iθ}
+    const Complex incoming = (next * e - here) / Complex{0, 2 * wave.sinTheta};
+    const Complex reflected = next - incoming;
+    const double incomingNorm = std::norm(incoming);
+    Scattering s;
+    s.reflection = std::norm(reflected) / incomingNorm;
+    s.transmission =
+        wave.travels ? std::ldexp(wave.sinOut / wave.sinTheta / incomingNorm, -2 * exponent) : 0.0;
+    s.phase = withPhase && wave.travels ? phase : kNaN;
+    return s;
+}
+
+}  // namespace transmission_recurrence
+
 Scattering ScatterAtWaveNumber(const StationaryLattice& lattice, double theta, bool withPhase) {
+    using namespace transmission_recurrence;
     const double pi = constants::pi();
     if (!(theta > 0 && theta < pi)) {
         return {0, 1, kNaN};
     }
-    const double a0 = lattice.leadLink;
-    const double sinTheta = std::sin(theta);
-    const double sE = lattice.incidentPotential + 2 * a0 * (1 - std::cos(theta));
-    // The outgoing lead: cos θ' = 1 − (sE − sV_out) / (2 a0); a travelling wave when |cos θ'| < 1,
-    // else the solution that decays away from the structure.
-    const double c = 1 - (sE - lattice.outgoingPotential) / (2 * a0);
-    const bool travels = std::fabs(c) < 1;
-    double sinOut = 0;
-    Complex outward;
-    if (travels) {
-        sinOut = std::sqrt(1 - c * c);
-        outward = Complex{c, sinOut};
-    } else {
-        const double root = std::sqrt(c * c - 1);
-        outward = Complex{c > 0 ? c - root : c + root, 0};
-    }
+    const IncidentWave wave = IncidentWaveAt(lattice, theta);
+    const double sE = wave.scaledEnergy;
+    const double rescaleAbove = RescaleAbove();
 
     // From the outgoing lead inwards: ψ(C − 1) = 1, ψ(C) = the outgoing wave one point on.
     const int n = lattice.chainPoints;
     const double* link = lattice.link.data();
     const double* inverseLink = lattice.inverseLink.data();
     const double* d = lattice.diagonal.data();
-    const bool phaseWanted = withPhase && travels;
+    const bool phaseWanted = withPhase && wave.travels;
     // ψ(p − 1) = −((d_p + sE) ψ(p) + b_{p,p+1} ψ(p + 1)) / b_{p−1,p}, in real arithmetic.
-    double nextRe = outward.real();
-    double nextIm = outward.imag();
+    double nextRe = wave.outward.real();
+    double nextIm = wave.outward.imag();
     double hereRe = 1;
     double hereIm = 0;
     int exponent = 0;
-    double phase = phaseWanted ? std::atan2(sinOut, c) : 0;
+    double phase = phaseWanted ? OutgoingPhase(wave) : 0;
     for (int p = n - 1; p >= 0; --p) {
         const double w = d[p] + sE;
         const double r = -inverseLink[p];
@@ -288,8 +387,8 @@ Scattering ScatterAtWaveNumber(const StationaryLattice& lattice, double theta, b
         nextIm = hereIm;
         hereRe = prevRe;
         hereIm = prevIm;
-        if (std::fabs(hereRe) + std::fabs(hereIm) > kRescaleAbove) {
-            const double down = std::ldexp(1.0, -kRescaleBits);
+        if (std::fabs(hereRe) + std::fabs(hereIm) > rescaleAbove) {
+            const double down = RescaleFactor();
             hereRe *= down;
             hereIm *= down;
             nextRe *= down;
@@ -297,18 +396,7 @@ Scattering ScatterAtWaveNumber(const StationaryLattice& lattice, double theta, b
             exponent += kRescaleBits;
         }
     }
-    const Complex here{hereRe, hereIm};
-    const Complex next{nextRe, nextIm};
-    // here = ψ(−1), next = ψ(0), in the incident lead: A e^{iθp} + B e^{−iθp}.
-    const Complex e = std::polar(1.0, theta);
-    const Complex incoming = (next * e - here) / Complex{0, 2 * sinTheta};
-    const Complex reflected = next - incoming;
-    const double incomingNorm = std::norm(incoming);
-    Scattering s;
-    s.reflection = std::norm(reflected) / incomingNorm;
-    s.transmission = travels ? std::ldexp(sinOut / sinTheta / incomingNorm, -2 * exponent) : 0.0;
-    s.phase = phaseWanted ? phase : kNaN;
-    return s;
+    return ScatteringAtEnds(wave, hereRe, hereIm, nextRe, nextIm, exponent, withPhase, phase);
 }
 
 Scattering ScatterAt(const StationaryLattice& lattice, double packetEnergy, bool withPhase) {
@@ -331,10 +419,18 @@ std::vector<ResonanceLevel> FindLevels(const StationaryLattice& lattice, double 
     std::vector<Sample> samples;
     samples.reserve(static_cast<std::size_t>(points));
     int budget = kRefineBudget;
-    Sample previous = sampleAt(lattice, from);
+    // The equally spaced energies side by side, then the refinement between each two in order.
+    std::vector<double> energies(static_cast<std::size_t>(points));
+    energies[0] = from;
+    for (int i = 1; i < points; ++i) {
+        energies[i] = i == points - 1 ? to : from + i * h;
+    }
+    std::vector<Scattering> spaced(energies.size());
+    ScatterAtPacketEnergies(lattice, energies, spaced, true);
+    Sample previous{from, spaced[0].transmission, spaced[0].phase};
     samples.push_back(previous);
     for (int i = 1; i < points; ++i) {
-        const Sample s = sampleAt(lattice, i == points - 1 ? to : from + i * h);
+        const Sample s{energies[i], spaced[i].transmission, spaced[i].phase};
         refineBetween(lattice, previous, s, samples, budget, 0);
         samples.push_back(s);
         previous = s;
@@ -377,10 +473,6 @@ double PacketTransmission(const StationaryLattice& lattice, double packetEnergy,
     if (!(b > a)) {
         return 0;
     }
-    auto f = [&](double theta) {
-        const double x = theta - theta0;
-        return std::exp(-2 * r * r * x * x) * ScatterAtWaveNumber(lattice, theta).transmission;
-    };
     // Break the range at every level inside it and at its half-maximum points, so that the
     // adaptive rule sees each resonance however narrow.
     std::vector<double> cuts = {a, b};
@@ -397,7 +489,8 @@ double PacketTransmission(const StationaryLattice& lattice, double packetEnergy,
     std::sort(cuts.begin(), cuts.end());
     constexpr int kPiecesPerPanel = 16;
     const double tolerance = 1e-12 * total;
-    double sum = 0;
+    std::vector<double> from;
+    std::vector<double> to;
     for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
         const double step = (cuts[k + 1] - cuts[k]) / kPiecesPerPanel;
         if (!(step > 0)) {
@@ -405,9 +498,21 @@ double PacketTransmission(const StationaryLattice& lattice, double packetEnergy,
         }
         for (int q = 0; q < kPiecesPerPanel; ++q) {
             const double lo = cuts[k] + q * step;
-            const double hi = q == kPiecesPerPanel - 1 ? cuts[k + 1] : lo + step;
-            sum += integrate(f, lo, hi, tolerance / kPiecesPerPanel);
+            from.push_back(lo);
+            to.push_back(q == kPiecesPerPanel - 1 ? cuts[k + 1] : lo + step);
         }
+    }
+    // The weight of each wave number times T there, all of one level side by side.
+    auto evaluate = [&](const std::vector<double>& theta, std::vector<double>& f) {
+        TransmissionAtWaveNumbers(lattice, theta, f);
+        for (std::size_t i = 0; i < theta.size(); ++i) {
+            const double x = theta[i] - theta0;
+            f[i] = std::exp(-2 * r * r * x * x) * f[i];
+        }
+    };
+    double sum = 0;
+    for (const double piece : adaptiveSimpsonAll(from, to, tolerance / kPiecesPerPanel, evaluate)) {
+        sum += piece;
     }
     return sum / total;
 }

@@ -7,6 +7,7 @@
 #include "engine/case_table.h"
 #include "engine/grid.h"
 #include "engine/run_state.h"
+#include "engine/transmission_batch.h"
 #include "model/units.h"
 
 namespace {
@@ -115,12 +116,16 @@ EngineStatus ComputeTransmissionCurves(const Project& project, int points, int m
             curve.energyEv.resize(static_cast<std::size_t>(range.points));
             curve.transmission.resize(static_cast<std::size_t>(range.points));
             curve.reflection.resize(static_cast<std::size_t>(range.points));
+            std::vector<double> energies(static_cast<std::size_t>(range.points));
+            std::vector<Scattering> scattering(energies.size());
             for (int k = 0; k < range.points; ++k) {
-                const double ev = CurveEnergyAt(range, k);
-                const Scattering sc = ScatterAt(lattice, ev * units::kEvToJoules);
-                curve.energyEv[k] = ev;
-                curve.transmission[k] = sc.transmission;
-                curve.reflection[k] = sc.reflection;
+                curve.energyEv[k] = CurveEnergyAt(range, k);
+                energies[k] = curve.energyEv[k] * units::kEvToJoules;
+            }
+            ScatterAtPacketEnergies(lattice, energies, scattering);
+            for (int k = 0; k < range.points; ++k) {
+                curve.transmission[k] = scattering[k].transmission;
+                curve.reflection[k] = scattering[k].reflection;
             }
             AddLevels(lattice, range, curve);
             set.curves.push_back(std::move(curve));

@@ -1,6 +1,7 @@
 #include "engine/two_electron.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/crank_nicolson.h"
 #include "engine/run_state.h"
@@ -78,10 +79,18 @@ EngineStatus PrepareTwoElectronStep(Project& project, RunState& run) {
     const std::vector<std::complex<double>>& other = firstMoves ? run.psi2 : run.psi1;
     const bool movingZeroOnly = solver.sideChannelsZero[firstMoves ? 0 : 1];
     const bool otherZeroOnly = solver.sideChannelsZero[firstMoves ? 1 : 0];
-    blockCharges(moving, m, blocks, firstMoves ? 1.0 : secondWeight, movingZeroOnly,
-                 solver.blockMoving);
+    // The moving electron stayed at the previous step, whose preparation summed its charges as
+    // the other electron's (with the same weight and the same channels): those are taken over
+    // when that step came right before this one.
+    if (run.step >= 1 && solver.otherChargesStep == run.step - 1) {
+        std::swap(solver.blockMoving, solver.blockOther);
+    } else {
+        blockCharges(moving, m, blocks, firstMoves ? 1.0 : secondWeight, movingZeroOnly,
+                     solver.blockMoving);
+    }
     blockCharges(other, m, blocks, firstMoves ? secondWeight : 1.0, otherZeroOnly,
                  solver.blockOther);
+    solver.otherChargesStep = run.step;
 
     // Vee[u] = (ρ_move[u] + ρ_other[u]) Σ_{v≠u} ρ_other[v] / |u − v| / (M ε dz π 4ε0).
     const double coulomb =
@@ -92,24 +101,30 @@ EngineStatus PrepareTwoElectronStep(Project& project, RunState& run) {
             (solver.blockMoving[u] + solver.blockOther[u]) * solver.blockPotential[u] * coulomb;
     }
 
-    // Blocks 1..nb − 1 take their own value; the last block and the remainder take Vee[nb].
-    const std::vector<double>& potential = run.potential;
-    std::vector<double>& effective = run.effPotential;
+    // Blocks 1..nb − 1 take their own value; the last block and the remainder take Vee[nb]. The
+    // diagonal of each point is made in the same pass.
+    const double* potential = run.potential.data();
+    double* effective = run.effPotential.data();
+    double* d = solver.diagonal.data();
+    const double* b = solver.link.data();
+    const double s = solver.s;
     const int lastBlockStart = (blocks - 1) * m + 1;
     for (int u = 1; u < blocks; ++u) {
         const double vee = solver.blockPotential[u];
         for (int i = (u - 1) * m + 1; i <= u * m; ++i) {
             effective[i] = potential[i] + vee;
+            d[i] = -s * effective[i] - b[i - 1] - b[i];
         }
     }
     for (int i = lastBlockStart; i <= n; ++i) {
         effective[i] = potential[i] + solver.blockPotential[blocks];
+        d[i] = -s * effective[i] - b[i - 1] - b[i];
     }
 
     // β is left to the coupled step, which fills it when stale: most two-electron steps sweep
     // channel 0 alone and never read it.
     solver.deferLeadRhsFactor = true;
-    ComputeDiagonalAndFactors(run, effective);
+    ComputeFactorsOfDiagonal(run);
     solver.deferLeadRhsFactor = false;
     return EngineStatus::success();
 }
