@@ -37,8 +37,8 @@ bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 void setUp(const ChargeCase& c, Project& project, RunState& run) {
-    project.problem = 1;
-    project.interaction = c.interaction;
+    project.problem = ElectronProblem::twoElectron;
+    project.interaction = static_cast<Interaction>(c.interaction);
     project.dz = c.dzAng * 1e-10;
     project.eeMultiple = c.blockSize;
     project.localizedElectrons = 3;
