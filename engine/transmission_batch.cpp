@@ -108,7 +108,7 @@ __attribute__((always_inline)) inline void stepLanes(LaneVector<V>& v, const V& 
 }
 
 // Whether any lane of a comparison's result is set: the halves folded onto each other.
-__attribute__((always_inline)) inline bool anyLane(const QuadBits& m) {
+[[maybe_unused]] __attribute__((always_inline)) inline bool anyLane(const QuadBits& m) {
     const QuadBits half = m | __builtin_shufflevector(m, m, 2, 3, 0, 1);
     const QuadBits all = half | __builtin_shufflevector(half, half, 1, 0, 3, 2);
     return all[0] != 0;
