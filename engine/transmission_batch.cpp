@@ -145,13 +145,21 @@ __attribute__((always_inline)) inline void runChains(const StationaryLattice& la
             r[j] = rp;
             outerLink[j] = link[p + 1];
         }
-        double* crossHere = cross + kWidth * k + first;
-        double* dotHere = dot + kWidth * k + first;
+        // The phase's sums exist only when it is wanted (else both are null).
+        double* crossHere = nullptr;
+        double* dotHere = nullptr;
+        double* crossNext = nullptr;
+        double* dotNext = nullptr;
+        if constexpr (kPhase) {
+            crossHere = cross + kWidth * k + first;
+            dotHere = dot + kWidth * k + first;
+            crossNext = crossHere + kV;
+            dotNext = dotHere + kV;
+        }
         Bits largeA;
         Bits largeB;
         stepLanes<kPhase>(a, diagonal, r, outerLink, above, noSign, crossHere, dotHere, largeA);
-        stepLanes<kPhase>(b, diagonal, r, outerLink, above, noSign, crossHere + kV, dotHere + kV,
-                          largeB);
+        stepLanes<kPhase>(b, diagonal, r, outerLink, above, noSign, crossNext, dotNext, largeB);
         const Bits large = largeA | largeB;
         if (anyLane(large)) [[unlikely]] {
             storeLanes(a, chains, first);
