@@ -528,7 +528,7 @@ EngineStatus ComputeCurrentVoltage(const Project& project, const CurrentVoltageO
         p.voltStart = volt;
         p.voltStep = 0;
         p.voltStop = volt;
-        const EngineStatus built = ForEachPotentialCombination(
+        EngineStatus built = ForEachPotentialCombination(
             p, run, side, [&](double v, int combination, const StationaryLattice& lattice) {
                 const double j = density(lattice, v);
                 if (!std::isfinite(j)) {

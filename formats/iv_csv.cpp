@@ -79,6 +79,7 @@ bool ParseCurrentVoltageCurves(std::string_view text, std::vector<CurrentVoltage
 
 std::string PeakValleyText(const std::vector<PeakValley>& rows) {
     std::vector<std::string> lines;
+    lines.reserve(rows.size());
     for (const PeakValley& r : rows) {
         lines.push_back(formatInt(r.potentialIndex) + "," + CsvTenDigits(r.peakVolt) + "," +
                         CsvTenDigits(r.peakCurrentDensity) + "," + CsvTenDigits(r.valleyVolt) +

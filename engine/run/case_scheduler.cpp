@@ -1,6 +1,7 @@
 #include "engine/run/case_scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -155,6 +156,6 @@ void CaseScheduler::caseFinished() {
                 .count();
         const double left = ms * static_cast<double>(total_ - std::min(finished_, total_)) /
                             static_cast<double>(finished_);
-        timeLeft_->store(static_cast<long long>(left + 0.5));
+        timeLeft_->store(std::llround(left));
     }
 }
