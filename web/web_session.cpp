@@ -213,7 +213,8 @@ void QuitWebRun(WebSession& s) {
     // holds a case only in part (as zelmora-cli leaves none of a case a stop cut short).
     s.run.caseIndex = 0;
     if (s.project.hasStructure()) {
-        RefreshEntireStructure(s.engine);
+        // The structure ran until now, so the refresh has nothing to refuse.
+        static_cast<void>(RefreshEntireStructure(s.engine));
     }
 }
 
