@@ -7,8 +7,8 @@
 int InfoCommand(const CliInfo& options, std::ostream& out, std::ostream& err) {
     std::string error;
     ProjectSource source;
-    if (!ReadProjectSource(options.project, source, error)) {
-        err << "zelmora-cli: " << error << "\n";
+    if (const Status read = ReadProjectSource(options.project, source); !read) {
+        err << "zelmora-cli: " << read.message << "\n";
         return 1;
     }
     Session session(source, "");

@@ -100,8 +100,8 @@ int CurrentVoltageCommand(const CliCurrentVoltage& c, std::ostream& out, std::os
         return fail(err, error);
     }
     ProjectSource source;
-    if (!ReadProjectSource(c.project, source, error)) {
-        return fail(err, error);
+    if (const Status read = ReadProjectSource(c.project, source); !read) {
+        return fail(err, read.message);
     }
     Session s(source, "");
     if (!OpenSession(s, error)) {

@@ -405,7 +405,8 @@ namespace {
 RunOutcome Run(const CliRun& options, std::ostream& out, std::ostream& err, const StopCheck& stop,
                std::string& error) {
     ProjectSource source;
-    if (!ReadProjectSource(options.project, source, error)) {
+    if (Status read = ReadProjectSource(options.project, source); !read) {
+        error = std::move(read.message);
         return RunOutcome::Failed;
     }
     return RunReadProject(options, source, out, err, stop, ProgressModeFor(options.quiet), error);

@@ -119,8 +119,8 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
         return fail(err, error);
     }
     ProjectSource source;
-    if (!ReadProjectSource(o.project, source, error)) {
-        return fail(err, error);
+    if (const Status read = ReadProjectSource(o.project, source); !read) {
+        return fail(err, read.message);
     }
     Session s(source, "");
     if (!OpenSession(s, error)) {

@@ -77,9 +77,8 @@ class LatencyProbe : public QObject {
 // The calculation alone: the same five documents, no window, no drawing.
 double HeadlessSeconds(const std::string& path) {
     ProjectSource source;
-    std::string error;
-    if (!ReadProjectSource(path, source, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (const Status read = ReadProjectSource(path, source); !read) {
+        std::fprintf(stderr, "%s\n", read.message.c_str());
         std::exit(1);
     }
     Project project;

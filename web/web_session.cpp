@@ -36,9 +36,8 @@ std::string FirstMessage(WebSession& s) {
 
 std::string OpenWebProject(WebSession& s, const std::string& path) {
     ProjectSource source;
-    std::string error;
-    if (!ReadProjectSource(path, source, error)) {
-        return error;
+    if (const Status read = ReadProjectSource(path, source); !read) {
+        return read.message;
     }
     QuitWebRun(s);
     GraphCommandContext commands = GraphCommands(s.engine);

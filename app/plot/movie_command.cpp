@@ -98,7 +98,8 @@ struct MovieRun {
 MovieEnd RecordCase(const MovieOptions& options, std::ostream& err, MovieRun& result,
                     std::string& error) {
     ProjectSource source;
-    if (!ReadProjectSource(options.project, source, error)) {
+    if (Status read = ReadProjectSource(options.project, source); !read) {
+        error = std::move(read.message);
         return MovieEnd::Failed;
     }
     Session s(source, "");

@@ -149,9 +149,8 @@ void CheckFinite(std::initializer_list<double> values, const char* what) {
 
 PyProject ReadPyProject(const std::string& path, const std::string& givenPath, bool saved) {
     PyProject p;
-    std::string error;
-    if (!ReadProjectSource(path, p.source, error)) {
-        throw CommandError(error);
+    if (const Status read = ReadProjectSource(path, p.source); !read) {
+        throw CommandError(read.message);
     }
     p.source.path = givenPath;
     p.saved = saved;

@@ -39,7 +39,8 @@ TEST(DensityComponents, EachGraphFollowsItsChannelOnAProjectWithScattering) {
         error);
     ASSERT_TRUE(command) << error;
     ProjectSource source;
-    ASSERT_TRUE(ReadProjectSource(project, source, error)) << error;
+    const Status read = ReadProjectSource(project, source);
+    ASSERT_TRUE(read) << read.message;
     Session s(source, dir.path().string());
     ASSERT_TRUE(OpenSession(s, error)) << error;
     ASSERT_TRUE(MakeGraphs(s, command->run.graphs, error)) << error;

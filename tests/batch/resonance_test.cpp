@@ -93,7 +93,8 @@ TEST(EnergySweep, SummaryPeaksAtTheLatticeResonanceOfTheDoubleBarrier) {
     saveProject(doubleBarrierProject(0.1, 0.1), probe);
     ProjectSource source;
     std::string error;
-    ASSERT_TRUE(ReadProjectSource(probe, source, error)) << error;
+    const Status read = ReadProjectSource(probe, source);
+    ASSERT_TRUE(read) << read.message;
     Session s(source, "");
     ASSERT_TRUE(OpenSession(s, error)) << error;
     const double resonanceEv = resonantPacketEnergy(s.project, s.run);

@@ -37,7 +37,8 @@ std::map<std::string, std::string> desktopFiles(const std::string& project,
                                                 const std::string& folder) {
     ProjectSource source;
     std::string error;
-    EXPECT_TRUE(ReadProjectSource(project, source, error)) << error;
+    const Status read = ReadProjectSource(project, source);
+    EXPECT_TRUE(read) << read.message;
     Session s(source, folder);
     EXPECT_TRUE(OpenSession(s, error)) << error;
     std::vector<CliGraph> graphs(4);

@@ -66,7 +66,8 @@ CliOutcome run(const std::string& project, const std::string& out, std::vector<s
 std::vector<std::string> desktopSavedGraphs(const std::string& project, const std::string& folder) {
     ProjectSource source;
     std::string error;
-    EXPECT_TRUE(ReadProjectSource(project, source, error)) << error;
+    const Status read = ReadProjectSource(project, source);
+    EXPECT_TRUE(read) << read.message;
     Session s(source, folder);
     EXPECT_TRUE(OpenSession(s, error)) << error;
     std::vector<CliGraph> graphs(7);
