@@ -18,12 +18,11 @@
 #include "graphs/graph_kind.h"
 #include "graphs/series_file.h"
 
-bool PlanCases(Session& s, int firstCase, int lastCase, CasePlan& plan, std::string& error) {
+Status PlanCases(Session& s, int firstCase, int lastCase, CasePlan& plan) {
     FillCaseWeights(s.project, s.run);
     plan.cases = EnumerateCases(s.project, s.run);
     if (plan.cases.empty()) {
-        error = "the sweeps make more than " + std::to_string(kMaxCases) + " cases";
-        return false;
+        return Status::refused("the sweeps make more than " + std::to_string(kMaxCases) + " cases");
     }
     plan.numbers.clear();
     plan.selected.clear();
@@ -36,12 +35,12 @@ bool PlanCases(Session& s, int firstCase, int lastCase, CasePlan& plan, std::str
         }
     }
     if (plan.selected.empty()) {
-        error = "--cases " + std::to_string(firstCase) + "-" + std::to_string(lastCase) +
-                ": the project's cases are numbered " + std::to_string(plan.numbers.front()) +
-                " to " + std::to_string(plan.numbers.back());
-        return false;
+        return Status::refused("--cases " + std::to_string(firstCase) + "-" +
+                               std::to_string(lastCase) + ": the project's cases are numbered " +
+                               std::to_string(plan.numbers.front()) + " to " +
+                               std::to_string(plan.numbers.back()));
     }
-    return true;
+    return Status::success();
 }
 
 std::size_t HighestSelectedCase(const CasePlan& plan) {
@@ -502,9 +501,8 @@ void GuardedWork(Session& own, std::size_t lanes, const SessionMaker& makeSessio
 
 }  // namespace
 
-bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& plan, int jobs,
-              int lanes, Progress& progress, const StopCheck& stop, CaseResults& results,
-              std::string& error) {
+Status RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& plan, int jobs,
+                int lanes, Progress& progress, const StopCheck& stop, CaseResults& results) {
     results.rows.assign(plan.selected.size(), std::vector<SummaryRow>(first.tagged.size()));
     results.finished.assign(plan.selected.size(), 0);
     results.stopped = false;
@@ -564,10 +562,9 @@ bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& p
     }
     progress.finish();
     if (shared.failed) {
-        error = shared.error;
-        return false;
+        return Status::refused(shared.error);
     }
     results.stopped =
         std::find(results.finished.begin(), results.finished.end(), 0) != results.finished.end();
-    return true;
+    return Status::success();
 }

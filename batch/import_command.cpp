@@ -17,9 +17,11 @@ bool OpensAsSaved(const Project& project, const std::string& path, std::string& 
         why = "it does not read back.";
     } else {
         Session session(source, "");
-        if (OpenSession(session, why)) {
+        Status opened = OpenSession(session);
+        if (opened) {
             return true;
         }
+        why = std::move(opened.message);
     }
     error = path +
             ": as this file would hold it (six significant digits), the structure is "

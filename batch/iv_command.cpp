@@ -104,8 +104,8 @@ int CurrentVoltageCommand(const CliCurrentVoltage& c, std::ostream& out, std::os
         return fail(err, read.message);
     }
     Session s(source, "");
-    if (!OpenSession(s, error)) {
-        return fail(err, error);
+    if (const Status opened = OpenSession(s); !opened) {
+        return fail(err, opened.message);
     }
     const Project& p = s.project;
     if (EngineStatus status = CheckCaseInput(p, s.run); !status) {

@@ -123,8 +123,8 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
         return fail(err, read.message);
     }
     Session s(source, "");
-    if (!OpenSession(s, error)) {
-        return fail(err, error);
+    if (const Status opened = OpenSession(s); !opened) {
+        return fail(err, opened.message);
     }
     Project& p = s.project;
     RunState& run = s.run;
