@@ -34,9 +34,10 @@ bool OpensAsSaved(const Project& project, const std::string& path, std::string& 
 
 int ImportCommand(const CliImport& options, std::ostream& out, std::ostream& err) {
     std::string error;
-    if (!CheckOutputsApart({{"structure table", options.table}}, {{"project file", options.out}},
-                           error)) {
-        err << "zelmora-cli: " << error << "\n";
+    if (const Status apart = CheckOutputsApart({{"structure table", options.table}},
+                                               {{"project file", options.out}});
+        !apart) {
+        err << "zelmora-cli: " << apart.message << "\n";
         return 1;
     }
     SetupSession session;

@@ -317,8 +317,11 @@ RunOutcome RunInFolder(const CliRun& options, const std::string& folder, std::os
         error = status.message;
         return RunOutcome::Failed;
     }
-    if (options.saveGraphs && !CheckEndGraphFileNames(first->documents, error)) {
-        return RunOutcome::Failed;
+    if (options.saveGraphs) {
+        if (Status names = CheckEndGraphFileNames(first->documents); !names) {
+            error = std::move(names.message);
+            return RunOutcome::Failed;
+        }
     }
     if (!CheckProjectApart(options.project, folder, *first, options.saveGraphs, error)) {
         return RunOutcome::Failed;
