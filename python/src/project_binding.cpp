@@ -242,9 +242,8 @@ void RegisterProject(py::module_& m) {
         .def("save",
              [](PyProject& p, const std::string& path) {
                  Project project = p.source.project;
-                 std::string error;
-                 if (!SaveProjectAs(project, path, error)) {
-                     throw CommandError(error);
+                 if (const Status saved = SaveProjectAs(project, path); !saved) {
+                     throw CommandError(saved.message);
                  }
                  p.source.project.title = project.title;
                  p.source.path = path;
