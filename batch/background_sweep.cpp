@@ -83,9 +83,10 @@ class BackgroundSweep : public CaseHelpers {
         RunState& desktop = run_;
         const StopCheck quit = [&desktop] { return desktop.quitRequested != 0; };
         const SessionMaker maker = [this](std::string& e) { return makeSession(e); };
-        if (!RunSharedCases(*first, maker, plan_, SharedCases{scheduler_, run_.gate}, jobs_, lanes_,
-                            progress, quit, results, why)) {
-            error_ = why;
+        const Status ran = RunSharedCases(*first, maker, plan_, SharedCases{scheduler_, run_.gate},
+                                          jobs_, lanes_, progress, quit, results);
+        if (!ran) {
+            error_ = ran.message;
         }
     }
 

@@ -17,12 +17,11 @@
 #include "graphs/graph_kind.h"
 #include "graphs/series_file.h"
 
-bool PlanCases(Session& s, int firstCase, int lastCase, CasePlan& plan, std::string& error) {
+Status PlanCases(Session& s, int firstCase, int lastCase, CasePlan& plan) {
     FillCaseWeights(s.project, s.run);
     plan.cases = EnumerateCases(s.project, s.run);
     if (plan.cases.empty()) {
-        error = "the sweeps make more than " + std::to_string(kMaxCases) + " cases";
-        return false;
+        return Status::refused("the sweeps make more than " + std::to_string(kMaxCases) + " cases");
     }
     plan.numbers.clear();
     plan.selected.clear();
@@ -35,12 +34,12 @@ bool PlanCases(Session& s, int firstCase, int lastCase, CasePlan& plan, std::str
         }
     }
     if (plan.selected.empty()) {
-        error = "--cases " + std::to_string(firstCase) + "-" + std::to_string(lastCase) +
-                ": the project's cases are numbered " + std::to_string(plan.numbers.front()) +
-                " to " + std::to_string(plan.numbers.back());
-        return false;
+        return Status::refused("--cases " + std::to_string(firstCase) + "-" +
+                               std::to_string(lastCase) + ": the project's cases are numbered " +
+                               std::to_string(plan.numbers.front()) + " to " +
+                               std::to_string(plan.numbers.back()));
     }
-    return true;
+    return Status::success();
 }
 
 std::size_t HighestSelectedCase(const CasePlan& plan) {
@@ -455,10 +454,9 @@ void GuardedWork(Session& own, std::size_t lanes, const SessionMaker& makeSessio
 
 namespace {
 
-bool RunCasesFrom(Session& first, const SessionMaker& makeSession, const CasePlan& plan,
-                  CaseScheduler* sharedQueue, SweepEnd end, WorkerGate* gate, int jobs, int lanes,
-                  Progress& progress, const StopCheck& stop, CaseResults& results,
-                  std::string& error) {
+Status RunCasesFrom(Session& first, const SessionMaker& makeSession, const CasePlan& plan,
+                    CaseScheduler* sharedQueue, SweepEnd end, WorkerGate* gate, int jobs, int lanes,
+                    Progress& progress, const StopCheck& stop, CaseResults& results) {
     results.rows.assign(plan.selected.size(), std::vector<SummaryRow>(first.tagged.size()));
     results.finished.assign(plan.selected.size(), 0);
     results.stopped = false;
@@ -536,26 +534,24 @@ bool RunCasesFrom(Session& first, const SessionMaker& makeSession, const CasePla
     }
     progress.finish();
     if (shared.failed) {
-        error = shared.error;
-        return false;
+        return Status::refused(shared.error);
     }
     results.stopped =
         std::find(results.finished.begin(), results.finished.end(), 0) != results.finished.end();
-    return true;
+    return Status::success();
 }
 
 }  // namespace
 
-bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& plan, int jobs,
-              int lanes, Progress& progress, const StopCheck& stop, CaseResults& results,
-              std::string& error) {
+Status RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& plan, int jobs,
+                int lanes, Progress& progress, const StopCheck& stop, CaseResults& results) {
     return RunCasesFrom(first, makeSession, plan, nullptr, SweepEnd::front, nullptr, jobs, lanes,
-                        progress, stop, results, error);
+                        progress, stop, results);
 }
 
-bool RunSharedCases(Session& first, const SessionMaker& makeSession, const CasePlan& plan,
-                    const SharedCases& sharing, int jobs, int lanes, Progress& progress,
-                    const StopCheck& stop, CaseResults& results, std::string& error) {
+Status RunSharedCases(Session& first, const SessionMaker& makeSession, const CasePlan& plan,
+                      const SharedCases& sharing, int jobs, int lanes, Progress& progress,
+                      const StopCheck& stop, CaseResults& results) {
     return RunCasesFrom(first, makeSession, plan, &sharing.scheduler, SweepEnd::back, &sharing.gate,
-                        jobs, lanes, progress, stop, results, error);
+                        jobs, lanes, progress, stop, results);
 }

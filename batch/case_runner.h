@@ -33,7 +33,7 @@ std::size_t HighestSelectedCase(const CasePlan& plan);
 
 // Every case of the session's project and those numbered firstCase..lastCase (all of them when
 // firstCase is 0). Fails when the sweeps make too many cases or none is in the range.
-bool PlanCases(Session& session, int firstCase, int lastCase, CasePlan& plan, std::string& error);
+Status PlanCases(Session& session, int firstCase, int lastCase, CasePlan& plan);
 
 // Opens one more worker's session, or fails with a message.
 using SessionMaker = std::function<std::unique_ptr<Session>(std::string& error)>;
@@ -55,13 +55,12 @@ struct CaseResults {
 // others are made with `makeSession` on their own threads. With `lanes` above 1 each worker
 // holds up to that many cases of one group (cases that differ only in the electron energy) and
 // propagates them in lockstep, one session a lane; two-electron cases run one at a time. On the
-// first failure the workers take no further case and the call returns false with the message. When
+// first failure the workers take no further case and the call fails with its message. When
 // `stop` answers true the workers take no further case and end their running cases at once; a case
 // cut short counts as not finished, and its data files are removed, so that no file of the folder
 // holds a case only in part.
-bool RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& plan, int jobs,
-              int lanes, Progress& progress, const StopCheck& stop, CaseResults& results,
-              std::string& error);
+Status RunCases(Session& first, const SessionMaker& makeSession, const CasePlan& plan, int jobs,
+                int lanes, Progress& progress, const StopCheck& stop, CaseResults& results);
 
 // A run that shares the cases of a desktop calculation with the desktop's own worker.
 struct SharedCases {
@@ -74,6 +73,6 @@ struct SharedCases {
 
 // RunCases over a shared scheduler: the workers take their cases from the end of the sweep,
 // one at a time or a lockstep group at a time, until the scheduler has none left.
-bool RunSharedCases(Session& first, const SessionMaker& makeSession, const CasePlan& plan,
-                    const SharedCases& sharing, int jobs, int lanes, Progress& progress,
-                    const StopCheck& stop, CaseResults& results, std::string& error);
+Status RunSharedCases(Session& first, const SessionMaker& makeSession, const CasePlan& plan,
+                      const SharedCases& sharing, int jobs, int lanes, Progress& progress,
+                      const StopCheck& stop, CaseResults& results);

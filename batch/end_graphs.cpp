@@ -48,7 +48,7 @@ std::vector<std::string> EndGraphFileNames(const DocumentList& documents) {
     return names;
 }
 
-bool CheckEndGraphFileNames(const DocumentList& documents, std::string& error) {
+Status CheckEndGraphFileNames(const DocumentList& documents) {
     const std::vector<std::string> names = EndGraphFileNames(documents);
     std::size_t k = 0;
     for (const auto& doc : documents.documents) {
@@ -61,13 +61,12 @@ bool CheckEndGraphFileNames(const DocumentList& documents, std::string& error) {
                 !HasSeriesName(*other) || !SeriesWritesFile(other->m_szTag, name)) {
                 continue;
             }
-            error = "the series name '" + other->m_szTag + "' would also write " + name +
-                    ", the end-of-run file of the graph \"" + doc->m_szTitle +
-                    "\"; please choose another series name";
-            return false;
+            return Status::refused("the series name '" + other->m_szTag + "' would also write " +
+                                   name + ", the end-of-run file of the graph \"" + doc->m_szTitle +
+                                   "\"; please choose another series name");
         }
     }
-    return true;
+    return Status::success();
 }
 
 std::vector<std::string> EndGraphTexts(EngineContext& context) {

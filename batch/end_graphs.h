@@ -10,13 +10,14 @@
 
 #include "engine/run/calculation.h"
 #include "graphs/document_list.h"
+#include "model/status.h"
 
 // The end-of-run file name of every graph of `documents` (kinds 0 to 4), in the list's order.
 std::vector<std::string> EndGraphFileNames(const DocumentList& documents);
 
-// Fails (with one line in `error`) when a series name of the documents would also write one of
-// the end-of-run files of another graph.
-bool CheckEndGraphFileNames(const DocumentList& documents, std::string& error);
+// Fails (with one line) when a series name of the documents would also write one of the
+// end-of-run files of another graph.
+Status CheckEndGraphFileNames(const DocumentList& documents);
 
 // The graph file text of every graph (kinds 0 to 4) of the context, in the list's order, as Save
 // Graph writes it once the current case has ended the calculation: density graphs are first

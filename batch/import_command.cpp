@@ -9,7 +9,7 @@ namespace {
 
 // The project as `info` and `run` will open it from the file: the text written and read back
 // (reals to six significant digits), then the grid and the refresh. Refused with their message.
-bool OpensAsSaved(const Project& project, const std::string& path, std::string& error) {
+Status OpensAsSaved(const Project& project, const std::string& path) {
     ProjectSource source;
     source.path = path;
     std::string why;
@@ -17,39 +17,44 @@ bool OpensAsSaved(const Project& project, const std::string& path, std::string& 
         why = "it does not read back.";
     } else {
         Session session(source, "");
-        if (OpenSession(session, why)) {
-            return true;
+        Status opened = OpenSession(session);
+        if (opened) {
+            return opened;
         }
+        why = std::move(opened.message);
     }
-    error = path +
-            ": as this file would hold it (six significant digits), the structure is "
-            "refused: " +
-            why + " Nothing was written.";
-    return false;
+    return Status::refused(path +
+                           ": as this file would hold it (six significant digits), the "
+                           "structure is refused: " +
+                           why + " Nothing was written.");
 }
 
 }  // namespace
 
 int ImportCommand(const CliImport& options, std::ostream& out, std::ostream& err) {
-    std::string error;
-    if (!CheckOutputsApart({{"structure table", options.table}}, {{"project file", options.out}},
-                           error)) {
-        err << "zelmora-cli: " << error << "\n";
+    if (const Status apart = CheckOutputsApart({{"structure table", options.table}},
+                                               {{"project file", options.out}});
+        !apart) {
+        err << "zelmora-cli: " << apart.message << "\n";
         return 1;
     }
     SetupSession session;
     session.dialogs.fileToOpen = options.table;
     session.dialogs.importValues = options;
     ImportStructureFile(session.setup);
-    if (session.commandPassed(options.table, error) && !session.project.hasStructure()) {
-        error = options.table + ": nothing was imported";
+    Status imported = session.commandPassed(options.table);
+    if (imported && !session.project.hasStructure()) {
+        imported = Status::refused(options.table + ": nothing was imported");
     }
-    if (error.empty()) {
+    if (imported) {
         session.project.title = titleFromFileName(options.out);
-        OpensAsSaved(session.project, options.out, error);
+        imported = OpensAsSaved(session.project, options.out);
     }
-    if (!error.empty() || !SaveProjectAs(session.project, options.out, error)) {
-        err << "zelmora-cli: " << error << "\n";
+    if (imported) {
+        imported = SaveProjectAs(session.project, options.out);
+    }
+    if (!imported) {
+        err << "zelmora-cli: " << imported.message << "\n";
         return 1;
     }
     out << options.out << ": " << session.project.regionCount << " regions\n";

@@ -5,15 +5,14 @@
 #include "engine/project_report.h"
 
 int InfoCommand(const CliInfo& options, std::ostream& out, std::ostream& err) {
-    std::string error;
     ProjectSource source;
-    if (!ReadProjectSource(options.project, source, error)) {
-        err << "zelmora-cli: " << error << "\n";
+    if (const Status read = ReadProjectSource(options.project, source); !read) {
+        err << "zelmora-cli: " << read.message << "\n";
         return 1;
     }
     Session session(source, "");
-    if (!OpenSession(session, error)) {
-        err << "zelmora-cli: " << error << "\n";
+    if (const Status opened = OpenSession(session); !opened) {
+        err << "zelmora-cli: " << opened.message << "\n";
         return 1;
     }
     for (const std::string& line : ProjectReportLines(session.project, session.run)) {

@@ -24,7 +24,8 @@ int fail(std::ostream& err, const std::string& message) {
 
 bool write(const std::string& path, const std::string& text, std::ostream& out,
            std::string& error) {
-    if (!MakeFolderOf(path, error)) {
+    if (Status made = MakeFolderOf(path); !made) {
+        error = std::move(made.message);
         return false;
     }
     if (!writeTextFileAtomically(path, text)) {
@@ -95,17 +96,18 @@ int CurrentVoltageCommand(const CliCurrentVoltage& c, std::ostream& out, std::os
     std::string error;
     const std::string curvePath = c.out.empty() ? DefaultCurrentVoltagePath(c.project) : c.out;
     const std::string peaksPath = PeakValleyPathBeside(curvePath, c.project);
-    if (!CheckOutputsApart({{"project", c.project}},
-                           {{"curve file", curvePath}, {"peaks file", peaksPath}}, error)) {
-        return fail(err, error);
+    if (const Status apart = CheckOutputsApart(
+            {{"project", c.project}}, {{"curve file", curvePath}, {"peaks file", peaksPath}});
+        !apart) {
+        return fail(err, apart.message);
     }
     ProjectSource source;
-    if (!ReadProjectSource(c.project, source, error)) {
-        return fail(err, error);
+    if (const Status read = ReadProjectSource(c.project, source); !read) {
+        return fail(err, read.message);
     }
     Session s(source, "");
-    if (!OpenSession(s, error)) {
-        return fail(err, error);
+    if (const Status opened = OpenSession(s); !opened) {
+        return fail(err, opened.message);
     }
     const Project& p = s.project;
     if (EngineStatus status = CheckCaseInput(p, s.run); !status) {

@@ -9,21 +9,20 @@
 
 namespace {
 
-bool Build(const CliNew& o, SetupSession& s, std::string& error) {
+Status Build(const CliNew& o, SetupSession& s) {
     // The resolution first: a triangular layout is cut into pieces of the spatial step.
     if (o.dzAng || o.dtFs) {
         s.dialogs.dzAng = o.dzAng;
         s.dialogs.dtFs = o.dtFs;
         SetResolution(s.setup);
-        if (!s.commandPassed("--dz/--dt", error)) {
-            return false;
+        if (Status passed = s.commandPassed("--dz/--dt"); !passed) {
+            return passed;
         }
     }
     const std::string layout = o.layout + ":" + std::to_string(o.count);
     if (o.count < 1 || o.count > kMaxBarrierCount) {
-        error = layout + ": the number of barriers or wells is 1 to " +
-                std::to_string(kMaxBarrierCount);
-        return false;
+        return Status::refused(layout + ": the number of barriers or wells is 1 to " +
+                               std::to_string(kMaxBarrierCount));
     }
     s.dialogs.barrierCountAnswer = o.count;
     const bool square = o.layout.rfind("square-", 0) == 0;
@@ -35,38 +34,40 @@ bool Build(const CliNew& o, SetupSession& s, std::string& error) {
     } else {
         BuildTriangleStructureN(s.setup, kind);
     }
-    if (!s.commandPassed(layout, error)) {
-        return false;
+    if (Status passed = s.commandPassed(layout); !passed) {
+        return passed;
     }
     if (!s.project.hasStructure()) {
-        error = layout + ": no structure was laid out";
-        return false;
+        return Status::refused(layout + ": no structure was laid out");
     }
     if (o.energyStartEv) {
         s.dialogs.energyStartEv = o.energyStartEv;
         s.dialogs.energyStopEv = o.energyStopEv;
         SetTravelingPacket(s.setup);
-        if (!s.commandPassed("--energy", error)) {
-            return false;
+        if (Status passed = s.commandPassed("--energy"); !passed) {
+            return passed;
         }
     }
     if (o.biasStart) {
         s.dialogs.voltage = AppliedVoltageValues{*o.biasStart, *o.biasStep, *o.biasStop};
         SetAppliedVoltage(s.setup);
-        if (!s.commandPassed("--bias", error)) {
-            return false;
+        if (Status passed = s.commandPassed("--bias"); !passed) {
+            return passed;
         }
     }
-    return true;
+    return Status::success();
 }
 
 }  // namespace
 
 int NewCommand(const CliNew& options, std::ostream& out, std::ostream& err) {
     SetupSession session;
-    std::string error;
-    if (!Build(options, session, error) || !SaveProjectAs(session.project, options.out, error)) {
-        err << "zelmora-cli: " << error << "\n";
+    Status made = Build(options, session);
+    if (made) {
+        made = SaveProjectAs(session.project, options.out);
+    }
+    if (!made) {
+        err << "zelmora-cli: " << made.message << "\n";
         return 1;
     }
     out << options.out << ": " << session.project.regionCount << " regions\n";

@@ -19,14 +19,13 @@ bool SameFile(const std::string& a, const std::string& b) {
     return !ec && left == right;
 }
 
-bool CheckOutputsApart(const std::vector<CommandFile>& inputs,
-                       const std::vector<CommandFile>& outputs, std::string& error) {
+Status CheckOutputsApart(const std::vector<CommandFile>& inputs,
+                         const std::vector<CommandFile>& outputs) {
     for (std::size_t k = 0; k < outputs.size(); ++k) {
         const CommandFile& out = outputs[k];
         const auto refuse = [&](const CommandFile& other) {
-            error = out.path + ": the " + out.role + " would overwrite the " + other.role + " " +
-                    other.path + "; nothing was written";
-            return false;
+            return Status::refused(out.path + ": the " + out.role + " would overwrite the " +
+                                   other.role + " " + other.path + "; nothing was written");
         };
         for (const CommandFile& in : inputs) {
             if (SameFile(out.path, in.path)) {
@@ -39,19 +38,18 @@ bool CheckOutputsApart(const std::vector<CommandFile>& inputs,
             }
         }
     }
-    return true;
+    return Status::success();
 }
 
-bool MakeFolderOf(const std::string& path, std::string& error) {
+Status MakeFolderOf(const std::string& path) {
     const fs::path folder = fs::path(path).parent_path();
     std::error_code ec;
     if (folder.empty() || fs::is_directory(folder, ec)) {
-        return true;
+        return Status::success();
     }
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder, ec)) {
-        error = folder.string() + ": cannot make this folder";
-        return false;
+        return Status::refused(folder.string() + ": cannot make this folder");
     }
-    return true;
+    return Status::success();
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/status.h"
+
 // A file a command reads or writes, with what it is for messages ("the project", "the curve
 // file").
 struct CommandFile {
@@ -17,11 +19,11 @@ struct CommandFile {
 // Whether two paths name the same file: the same file when both exist, else the same place.
 bool SameFile(const std::string& a, const std::string& b);
 
-// Fails, with "OUT: the ROLE would overwrite the OTHER ROLE OTHER; nothing was written" in
-// `error`, when an output is an input or an output named before it.
-bool CheckOutputsApart(const std::vector<CommandFile>& inputs,
-                       const std::vector<CommandFile>& outputs, std::string& error);
+// Fails, with "OUT: the ROLE would overwrite the OTHER ROLE OTHER; nothing was written", when an
+// output is an input or an output named before it.
+Status CheckOutputsApart(const std::vector<CommandFile>& inputs,
+                         const std::vector<CommandFile>& outputs);
 
 // Makes the folder a file is to be written in, with the folders above it, when it does not exist
-// yet; false with "DIR: cannot make this folder" in `error` when that fails.
-bool MakeFolderOf(const std::string& path, std::string& error);
+// yet; fails with "DIR: cannot make this folder" when that does not work.
+Status MakeFolderOf(const std::string& path);

@@ -294,7 +294,12 @@ RunOutcome RunInFolder(const CliRun& options, const std::string& folder, std::os
     PadAllocatorForWorkers();
     const auto open = [&](std::string& why) -> std::unique_ptr<Session> {
         auto session = std::make_unique<Session>(source, folder);
-        if (!OpenSession(*session, why) || !MakeGraphs(*session, options.graphs, why)) {
+        Status opened = OpenSession(*session);
+        if (opened) {
+            opened = MakeGraphs(*session, options.graphs);
+        }
+        if (!opened) {
+            why = std::move(opened.message);
             return nullptr;
         }
         // A batch run shows no window: feeding the refresh's "Entire Structure" graph would only
@@ -312,15 +317,21 @@ RunOutcome RunInFolder(const CliRun& options, const std::string& folder, std::os
         error = status.message;
         return RunOutcome::Failed;
     }
-    if (options.saveGraphs && !CheckEndGraphFileNames(first->documents, error)) {
-        return RunOutcome::Failed;
+    if (options.saveGraphs) {
+        if (Status names = CheckEndGraphFileNames(first->documents); !names) {
+            error = std::move(names.message);
+            return RunOutcome::Failed;
+        }
     }
     if (!CheckProjectApart(options.project, folder, *first, options.saveGraphs, error)) {
         return RunOutcome::Failed;
     }
     CasePlan plan;
-    if (!PlanCases(*first, options.firstCase, options.lastCase, plan, error) ||
-        !CheckCaseRange(options, plan, error)) {
+    if (Status planned = PlanCases(*first, options.firstCase, options.lastCase, plan); !planned) {
+        error = std::move(planned.message);
+        return RunOutcome::Failed;
+    }
+    if (!CheckCaseRange(options, plan, error)) {
         return RunOutcome::Failed;
     }
     // Files that other series left in the folder are not written over.
@@ -337,8 +348,9 @@ RunOutcome RunInFolder(const CliRun& options, const std::string& folder, std::os
     Progress progress(err, progressMode, plan.selected.size());
     CaseResults results;
     const int lanes = options.lanes > 0 ? options.lanes : kDefaultLanes;
-    std::string failure;
-    const bool ran = RunCases(*first, open, plan, jobs, lanes, progress, stop, results, failure);
+    const Status run = RunCases(*first, open, plan, jobs, lanes, progress, stop, results);
+    const bool ran = run.ok;
+    const std::string& failure = run.message;
     const auto done = std::count(results.finished.begin(), results.finished.end(), 1);
     if (!ran && done == 0) {
         error = failure;
@@ -405,7 +417,8 @@ namespace {
 RunOutcome Run(const CliRun& options, std::ostream& out, std::ostream& err, const StopCheck& stop,
                std::string& error) {
     ProjectSource source;
-    if (!ReadProjectSource(options.project, source, error)) {
+    if (Status read = ReadProjectSource(options.project, source); !read) {
+        error = std::move(read.message);
         return RunOutcome::Failed;
     }
     return RunReadProject(options, source, out, err, stop, ProgressModeFor(options.quiet), error);

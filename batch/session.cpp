@@ -11,20 +11,17 @@ Session::Session(const ProjectSource& source, const std::string& seriesFolder)
 Session::Session(const Project& copied, const std::string& seriesFolder)
     : project(copied), context(project, run, documents, dialogs, seriesFolder) {}
 
-bool OpenSession(Session& s, std::string& error) {
+Status OpenSession(Session& s) {
     if (!s.project.hasStructure()) {
-        error = s.project.title + ": the project holds no quantum structure";
-        return false;
+        return Status::refused(s.project.title + ": the project holds no quantum structure");
     }
-    if (EngineStatus status = BuildOpenedProject(s.context); !status) {
-        error = status.message;
-        return false;
+    if (Status status = BuildOpenedProject(s.context); !status) {
+        return status;
     }
     if (!s.dialogs.messages.empty()) {
-        error = s.dialogs.firstMessage();
-        return false;
+        return Status::refused(s.dialogs.firstMessage());
     }
-    return true;
+    return Status::success();
 }
 
 std::string GraphKindName(int kind) {
@@ -46,34 +43,33 @@ std::string GraphKindName(int kind) {
 
 namespace {
 
-bool MakeGraph(Session& s, int kind, std::string& error) {
+Status MakeGraph(Session& s, int kind) {
     s.run.graphRequest = kind;
     GraphCommandContext commands = GraphCommands(s.context);
     CZelDoc& doc = NewGraph(commands, kind);
     if (!s.dialogs.messages.empty()) {
-        error = GraphKindName(kind) + ": " + s.dialogs.firstMessage();
-        return false;
+        return Status::refused(GraphKindName(kind) + ": " + s.dialogs.firstMessage());
     }
     if (isGraphKind(doc.m_nKind) && doc.m_nKind != kGraphDensity && !doc.m_szTag.empty()) {
         s.tagged.push_back(&doc);
     }
-    return true;
+    return Status::success();
 }
 
 }  // namespace
 
-bool MakeGraphs(Session& s, const std::vector<CliGraph>& graphs, std::string& error) {
+Status MakeGraphs(Session& s, const std::vector<CliGraph>& graphs) {
     if (graphs.empty()) {
         s.dialogs.graph.reset();
         s.dialogs.defaultSeriesName = s.project.title;
-        return MakeGraph(s, kGraphCharge, error);
+        return MakeGraph(s, kGraphCharge);
     }
     for (const CliGraph& g : graphs) {
         s.dialogs.graph = g;
-        if (!MakeGraph(s, g.kind, error)) {
-            return false;
+        if (Status made = MakeGraph(s, g.kind); !made) {
+            return made;
         }
     }
     s.dialogs.graph.reset();
-    return true;
+    return Status::success();
 }

@@ -28,13 +28,13 @@ struct Session {
 };
 
 // The rest of Open Project: the title from the file name, the grid, the entire-structure
-// refresh. On a refusal returns false with the engine's message in `error`.
-bool OpenSession(Session& session, std::string& error);
+// refresh. Refused with the engine's message.
+Status OpenSession(Session& session);
 
 // Makes the graphs through the new-graph commands, their dialogs answered from `graphs`; with no
 // graph asked for, one transmitted-charge graph with the dialog's defaults, named after the
-// project. Any message of the dialogs' checks is a failure (false, `error` says which).
-bool MakeGraphs(Session& session, const std::vector<CliGraph>& graphs, std::string& error);
+// project. Any message of the dialogs' checks is a failure, with that message.
+Status MakeGraphs(Session& session, const std::vector<CliGraph>& graphs);
 
 // The name of a graph kind for messages ("charge graph").
 std::string GraphKindName(int kind);

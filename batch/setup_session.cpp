@@ -11,23 +11,20 @@ SetupSession::SetupSession()
                 CloseAllGraphs(commands, run.drawEnabled);
             }} {}
 
-bool SetupSession::commandPassed(const std::string& what, std::string& error) {
+Status SetupSession::commandPassed(const std::string& what) const {
     if (!dialogs.messages.empty()) {
-        error = what + ": " + dialogs.firstMessage();
-        return false;
+        return Status::refused(what + ": " + dialogs.firstMessage());
     }
     if (!refresh) {
-        error = what + ": " + refresh.message;
-        return false;
+        return Status::refused(what + ": " + refresh.message);
     }
-    return true;
+    return Status::success();
 }
 
-bool SaveProjectAs(Project& project, const std::string& path, std::string& error) {
+Status SaveProjectAs(Project& project, const std::string& path) {
     project.title = titleFromFileName(path);
     if (!writeProject(project, path)) {
-        error = path + ": cannot write the project file";
-        return false;
+        return Status::refused(path + ": cannot write the project file");
     }
-    return true;
+    return Status::success();
 }

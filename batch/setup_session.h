@@ -20,10 +20,10 @@ struct SetupSession {
     EngineStatus refresh;  // the last refresh's outcome
     SetupContext setup;
 
-    // After a command: false, with `what` and the first message or refusal in `error`, when the
-    // command showed a message or the refresh refused the result.
-    bool commandPassed(const std::string& what, std::string& error);
+    // After a command: fails, with `what` and the first message or refusal, when the command
+    // showed a message or the refresh refused the result.
+    Status commandPassed(const std::string& what) const;
 };
 
 // Writes the project under `path`, titled after the file name.
-bool SaveProjectAs(Project& project, const std::string& path, std::string& error);
+Status SaveProjectAs(Project& project, const std::string& path);

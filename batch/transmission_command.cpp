@@ -94,7 +94,8 @@ bool finite(std::initializer_list<double> values) {
 
 bool write(const std::string& path, const std::string& text, std::ostream& out,
            std::string& error) {
-    if (!MakeFolderOf(path, error)) {
+    if (Status made = MakeFolderOf(path); !made) {
+        error = std::move(made.message);
         return false;
     }
     if (!writeTextFileAtomically(path, text)) {
@@ -117,16 +118,16 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
     if (o.packet) {
         outputs.push_back({"packet file", BesideCurve(curvePath, o.project, "-packet.csv")});
     }
-    if (!CheckOutputsApart({{"project", o.project}}, outputs, error)) {
-        return fail(err, error);
+    if (const Status apart = CheckOutputsApart({{"project", o.project}}, outputs); !apart) {
+        return fail(err, apart.message);
     }
     ProjectSource source;
-    if (!ReadProjectSource(o.project, source, error)) {
-        return fail(err, error);
+    if (const Status read = ReadProjectSource(o.project, source); !read) {
+        return fail(err, read.message);
     }
     Session s(source, "");
-    if (!OpenSession(s, error)) {
-        return fail(err, error);
+    if (const Status opened = OpenSession(s); !opened) {
+        return fail(err, opened.message);
     }
     Project& p = s.project;
     RunState& run = s.run;

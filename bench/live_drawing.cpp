@@ -77,9 +77,8 @@ class LatencyProbe : public QObject {
 // The calculation alone: the same five documents, no window, no drawing.
 double HeadlessSeconds(const std::string& path) {
     ProjectSource source;
-    std::string error;
-    if (!ReadProjectSource(path, source, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (const Status read = ReadProjectSource(path, source); !read) {
+        std::fprintf(stderr, "%s\n", read.message.c_str());
         std::exit(1);
     }
     Project project;
@@ -88,14 +87,20 @@ double HeadlessSeconds(const std::string& path) {
     BatchDialogs dialogs;
     EngineContext context(project, run, documents, dialogs);
     AdoptProjectSource(source, project, run);
-    BuildOpenedProject(context);
+    if (const Status built = BuildOpenedProject(context); !built) {
+        std::fprintf(stderr, "%s\n", built.message.c_str());
+        std::exit(1);
+    }
     for (const int kind : kGraphKinds) {
         run.graphRequest = kind;
         GraphCommandContext commands = GraphCommands(context);
         NewGraph(commands, kind);
     }
     const auto start = Clock::now();
-    OnRun(context);
+    if (const Status started = OnRun(context); !started) {
+        std::fprintf(stderr, "%s\n", started.message.c_str());
+        std::exit(1);
+    }
     WaitForWorker(context);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     EndCalculation(context);

@@ -61,9 +61,9 @@ void BM_DoubleBarrierRun(benchmark::State& state, std::vector<SpectrumGraphValue
         DefaultGraphDialogs dialogs;
         EngineContext context{project, run, documents, dialogs, ""};
         ProjectSource source;
-        std::string error;
-        if (!ReadProjectSource(ZELMORA_EXAMPLES_DIR "/double-barrier.prj", source, error)) {
-            state.SkipWithError(error.c_str());
+        const Status read = ReadProjectSource(ZELMORA_EXAMPLES_DIR "/double-barrier.prj", source);
+        if (!read) {
+            state.SkipWithError(read.message.c_str());
             return;
         }
         AdoptProjectSource(source, project, run);

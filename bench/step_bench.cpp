@@ -106,7 +106,10 @@ void stepBench(benchmark::State& state, Kind kind) {
         run.step = n++;
         SetCouplings(project, run);
         if (kind == Kind::twoElectrons) {
-            PrepareTwoElectronStep(project, run);
+            if (const EngineStatus status = PrepareTwoElectronStep(project, run); !status) {
+                state.SkipWithError(status.message.c_str());
+                break;
+            }
         }
         auto& psi = run.solver.movingElectron == 2 ? run.psi2 : run.psi1;
         const int electron = run.solver.movingElectron;

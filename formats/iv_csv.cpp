@@ -46,8 +46,8 @@ bool IsCurrentVoltageText(std::string_view text) {
     return CsvFirstLine(text) == kCurrentVoltageHeader;
 }
 
-bool ParseCurrentVoltageCurves(std::string_view text, std::vector<CurrentVoltageCurve>& curves,
-                               std::string& error) {
+Status ParseCurrentVoltageCurves(std::string_view text, std::vector<CurrentVoltageCurve>& curves) {
+    std::string error;
     std::vector<CurrentVoltageCurve> read;
     const bool ok = ParseCsvNumberRows(
         text, kCurrentVoltageHeader, 1, "current-voltage file", error,
@@ -64,17 +64,16 @@ bool ParseCurrentVoltageCurves(std::string_view text, std::vector<CurrentVoltage
             return true;
         });
     if (!ok) {
-        return false;
+        return Status::refused(std::move(error));
     }
     if (read.empty()) {
-        error = "a current-voltage file without a row";
-        return false;
+        return Status::refused("a current-voltage file without a row");
     }
     for (CurrentVoltageCurve& c : read) {
         SortByBias(c);
     }
     curves = std::move(read);
-    return true;
+    return Status::success();
 }
 
 std::string PeakValleyText(const std::vector<PeakValley>& rows) {
@@ -93,7 +92,8 @@ bool IsPeakValleyText(std::string_view text) {
     return CsvFirstLine(text) == kPeakValleyHeader;
 }
 
-bool ParsePeakValleys(std::string_view text, std::vector<PeakValley>& rows, std::string& error) {
+Status ParsePeakValleys(std::string_view text, std::vector<PeakValley>& rows) {
+    std::string error;
     std::vector<PeakValley> read;
     const bool ok =
         ParseCsvNumberRows(text, kPeakValleyHeader, 0, "peaks file", error,
@@ -102,10 +102,10 @@ bool ParsePeakValleys(std::string_view text, std::vector<PeakValley>& rows, std:
                                return true;
                            });
     if (!ok) {
-        return false;
+        return Status::refused(std::move(error));
     }
     rows = std::move(read);
-    return true;
+    return Status::success();
 }
 
 std::string DefaultCurrentVoltagePath(const std::string& projectPath) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/status.h"
+
 inline constexpr const char* kCurrentVoltageHeader =
     "bias_V,potential_index,current_density_A_per_cm2";
 inline constexpr const char* kPeakValleyHeader =
@@ -43,9 +45,8 @@ bool IsCurrentVoltageText(std::string_view text);
 
 // The curves of a curve file's text (CR LF or LF line ends), grouped by potential index in the
 // order they first appear, each sorted by bias. On a text that is no curve file, or one without
-// a row, returns false with the reason in `error`.
-bool ParseCurrentVoltageCurves(std::string_view text, std::vector<CurrentVoltageCurve>& curves,
-                               std::string& error);
+// a row, fails with the reason.
+Status ParseCurrentVoltageCurves(std::string_view text, std::vector<CurrentVoltageCurve>& curves);
 
 // The whole peaks file: one row per peak, in the given order.
 std::string PeakValleyText(const std::vector<PeakValley>& rows);
@@ -54,8 +55,8 @@ std::string PeakValleyText(const std::vector<PeakValley>& rows);
 bool IsPeakValleyText(std::string_view text);
 
 // The rows of a peaks file's text, in the file's order; a file of the header alone is an empty
-// list (a curve without a peak). On a text that is no peaks file, false with the reason.
-bool ParsePeakValleys(std::string_view text, std::vector<PeakValley>& rows, std::string& error);
+// list (a curve without a peak). On a text that is no peaks file, fails with the reason.
+Status ParsePeakValleys(std::string_view text, std::vector<PeakValley>& rows);
 
 // PROJECT-iv.csv next to the project; the peaks file is PROJECT-iv-peaks.csv in the folder of
 // the curve file.

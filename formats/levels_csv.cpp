@@ -22,7 +22,8 @@ bool IsLevelsText(std::string_view text) {
     return CsvFirstLine(text) == kLevelsHeader;
 }
 
-bool ParseLevels(std::string_view text, std::vector<LevelRow>& levels, std::string& error) {
+Status ParseLevels(std::string_view text, std::vector<LevelRow>& levels) {
+    std::string error;
     std::vector<LevelRow> rows;
     const bool ok =
         ParseCsvNumberRows(text, kLevelsHeader, 1, "levels file", error,
@@ -31,10 +32,10 @@ bool ParseLevels(std::string_view text, std::vector<LevelRow>& levels, std::stri
                                return true;
                            });
     if (!ok) {
-        return false;
+        return Status::refused(std::move(error));
     }
     levels = std::move(rows);
-    return true;
+    return Status::success();
 }
 
 int AttachLevels(std::vector<TransmissionCurve>& curves, const std::vector<LevelRow>& levels) {

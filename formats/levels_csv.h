@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/transmission_csv.h"
+#include "model/status.h"
 
 inline constexpr const char* kLevelsHeader =
     "bias_V,potential_index,energy_eV,width_eV,lifetime_fs,peak_transmission";
@@ -29,8 +30,8 @@ std::string LevelsText(const std::vector<LevelRow>& rows);
 // Whether a text's first line is the header of a levels file.
 bool IsLevelsText(std::string_view text);
 
-// The rows of a levels file's text (CR LF or LF line ends); false with the reason in `error`.
-bool ParseLevels(std::string_view text, std::vector<LevelRow>& levels, std::string& error);
+// The rows of a levels file's text (CR LF or LF line ends); fails with the reason otherwise.
+Status ParseLevels(std::string_view text, std::vector<LevelRow>& levels);
 
 // Puts each level on the curve of the same bias and potential index; returns how many found
 // one. Levels of no curve are left out.

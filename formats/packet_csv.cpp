@@ -23,7 +23,8 @@ std::string PacketText(const std::vector<PacketRow>& rows) {
     return CsvWithHeader(kPacketHeader, lines);
 }
 
-bool ParsePacketRows(std::string_view text, std::vector<PacketRow>& rows, std::string& error) {
+Status ParsePacketRows(std::string_view text, std::vector<PacketRow>& rows) {
+    std::string error;
     std::vector<PacketRow> read;
     const bool ok = ParseCsvNumberRows(
         text, kPacketHeader, 5, "packet file", error,
@@ -46,8 +47,8 @@ bool ParsePacketRows(std::string_view text, std::vector<PacketRow>& rows, std::s
             return true;
         });
     if (!ok) {
-        return false;
+        return Status::refused(std::move(error));
     }
     rows = std::move(read);
-    return true;
+    return Status::success();
 }

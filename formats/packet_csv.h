@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/summary_csv.h"
+#include "model/status.h"
 
 inline constexpr const char* kPacketHeader =
     "case,energy_eV,bias_V,boson_energy_eV,pulse_center_fs,potential_index,strength_index,"
@@ -24,5 +25,5 @@ struct PacketRow {
 
 std::string PacketText(const std::vector<PacketRow>& rows);
 
-// The rows of a packet file's text (CR LF or LF line ends); false with the reason in `error`.
-bool ParsePacketRows(std::string_view text, std::vector<PacketRow>& rows, std::string& error);
+// The rows of a packet file's text (CR LF or LF line ends); fails with the reason otherwise.
+Status ParsePacketRows(std::string_view text, std::vector<PacketRow>& rows);

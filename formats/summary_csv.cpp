@@ -69,16 +69,14 @@ bool RowOfCase(const std::string& line, const SummaryRow& expected) {
     return line.size() > columns.size() && line.compare(0, columns.size(), columns) == 0;
 }
 
-bool ParseSummaryTable(std::string_view text, SummaryTable& table, std::string& error) {
+Status ParseSummaryTable(std::string_view text, SummaryTable& table) {
     const std::vector<std::string_view> lines = CsvLines(text);
     if (lines.empty()) {
-        error = "empty file, not a sweep summary";
-        return false;
+        return Status::refused("empty file, not a sweep summary");
     }
     const std::vector<std::string_view> header = CsvFields(lines[0]);
     if (header.size() < 2 || header.front() != "case" || header.back() != "value") {
-        error = "not a sweep summary (its first line is not \"case,...,value\")";
-        return false;
+        return Status::refused("not a sweep summary (its first line is not \"case,...,value\")");
     }
     const std::size_t columns = header.size();
     std::vector<std::vector<double>> rows;
@@ -87,16 +85,15 @@ bool ParseSummaryTable(std::string_view text, SummaryTable& table, std::string& 
             continue;
         }
         std::vector<double> row;
-        if (!ParseCsvNumberLine(lines[k], k, columns, row, error)) {
-            return false;
+        if (std::string error; !ParseCsvNumberLine(lines[k], k, columns, row, error)) {
+            return Status::refused(std::move(error));
         }
         rows.push_back(std::move(row));
     }
     if (rows.empty()) {
-        error = "a sweep summary without a case";
-        return false;
+        return Status::refused("a sweep summary without a case");
     }
     table.columns.assign(header.begin(), header.end());
     table.rows = std::move(rows);
-    return true;
+    return Status::success();
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/status.h"
+
 struct SummaryRow {
     int caseNumber = 0;
     double energyEv = 0;
@@ -54,5 +56,5 @@ struct SummaryTable {
 };
 
 // Reads a summary from its text (CR LF or LF line ends). On a text that is no summary, or one
-// without a case, returns false with the reason in `error`.
-bool ParseSummaryTable(std::string_view text, SummaryTable& table, std::string& error);
+// without a case, fails with the reason.
+Status ParseSummaryTable(std::string_view text, SummaryTable& table);

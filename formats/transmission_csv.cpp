@@ -51,8 +51,8 @@ bool IsTransmissionText(std::string_view text) {
     return CsvFirstLine(text) == kTransmissionHeader;
 }
 
-bool ParseTransmissionCurves(std::string_view text, std::vector<TransmissionCurve>& curves,
-                             std::string& error) {
+Status ParseTransmissionCurves(std::string_view text, std::vector<TransmissionCurve>& curves) {
+    std::string error;
     std::vector<TransmissionCurve> read;
     const bool ok =
         ParseCsvNumberRows(text, kTransmissionHeader, 2, "transmission file", error,
@@ -71,17 +71,16 @@ bool ParseTransmissionCurves(std::string_view text, std::vector<TransmissionCurv
                                return true;
                            });
     if (!ok) {
-        return false;
+        return Status::refused(std::move(error));
     }
     if (read.empty()) {
-        error = "a transmission file without a row";
-        return false;
+        return Status::refused("a transmission file without a row");
     }
     for (TransmissionCurve& c : read) {
         SortByEnergy(c);
     }
     curves = std::move(read);
-    return true;
+    return Status::success();
 }
 
 std::string DefaultCurvePath(const std::string& projectPath) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/status.h"
+
 inline constexpr const char* kTransmissionHeader =
     "energy_eV,bias_V,potential_index,transmission,reflection";
 
@@ -42,9 +44,8 @@ bool IsTransmissionText(std::string_view text);
 
 // The curves of a curve file's text (CR LF or LF line ends), grouped by bias and potential index
 // in the order they first appear, each sorted by energy. On a text that is no curve file, or one
-// without a row, returns false with the reason in `error`.
-bool ParseTransmissionCurves(std::string_view text, std::vector<TransmissionCurve>& curves,
-                             std::string& error);
+// without a row, fails with the reason.
+Status ParseTransmissionCurves(std::string_view text, std::vector<TransmissionCurve>& curves);
 
 // PROJECT-transmission.csv next to the project, and the levels and packet files
 // (PROJECT-levels.csv, PROJECT-packet.csv) in the folder of the curve file.

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written = projectFileText(project);
     Project again;
     ProjectCaseStart startAgain;
-    const bool reread = readProjectText(written, again, startAgain);
+    const bool reread = readProjectText(written, again, startAgain).ok;
     // The electron-electron period is written as a length and read as a whole number of Å, so an
     // absurd resolution can make it unreadable, and any other can change it; every other field
     // must come back as it was written.

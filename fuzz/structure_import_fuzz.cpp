@@ -162,7 +162,7 @@ void checkSavesAndReopens(const Project& p) {
     const std::string written = projectFileText(p);
     Project again;
     ProjectCaseStart start;
-    check(readProjectText(written, again, start));
+    check(readProjectText(written, again, start).ok);
     check(again.structureKind == p.structureKind && again.regionCount == p.regionCount);
     again.title = p.title;
     checkSameText(projectFileText(again), written);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "graphs/series_file.h"
+#include "model/status.h"
 #include "model/text_file.h"
 #include "model/units.h"
 #include "model/word_stream.h"
@@ -23,8 +24,6 @@ struct FileHeader {
     int spatialMultiple = 0;
     int spectrum = 0;
 };
-
-enum class Outcome { Loaded, Damaged, TooLarge };
 
 // The file entry for a position measured in file steps. The steps are known to six digits, so a
 // position meant to fall exactly halfway (5 fs read at 2.5 fs) can come out a rounding error
@@ -143,8 +142,9 @@ struct LoadedArrays {
     std::vector<double> potential;
 };
 
-Outcome loadArrays(const FileHeader& h, WordStream& data, const GraphRunInfo& run,
-                   LoadedArrays& out) {
+// Fails with the message that tells why the file was not loaded.
+Status loadArrays(const FileHeader& h, WordStream& data, const GraphRunInfo& run,
+                  LoadedArrays& out) {
     if (h.kind == kGraphDensity) {
         // The writer puts one line per point of the header's range on the file's grid, which is
         // one more than (to − from) / dz when the ends fall between grid points: such a last line
@@ -155,7 +155,7 @@ Outcome loadArrays(const FileHeader& h, WordStream& data, const GraphRunInfo& ru
         const long long lines = std::max({0LL, promised, written});
         const long long points = DensityGridRange(h.from, h.to, run.dz).count();
         if (!withinBound(points)) {
-            return Outcome::TooLarge;
+            return Status::refused(kGraphTooLargeMessage);
         }
         // Only the lines some point of the document takes are kept. The header's line count can
         // be far larger: positions beyond about 1e17 Å leave no point on the grid, while their
@@ -166,13 +166,13 @@ Outcome loadArrays(const FileHeader& h, WordStream& data, const GraphRunInfo& ru
                 ? std::min(lines, sourceIndex(static_cast<double>(points - 1) * ratio) + 1)
                 : 0;
         if (!withinBound(kept)) {
-            return Outcome::TooLarge;
+            return Status::refused(kGraphTooLargeMessage);
         }
         std::vector<double> density(static_cast<std::size_t>(kept), 0.0);
         std::vector<double> potential(static_cast<std::size_t>(kept), 0.0);
         long long read = 0;
         if (!readColumns(data, lines, 3, 1, 2, density, potential, 0, read)) {
-            return Outcome::Damaged;
+            return Status::refused(kGraphDamagedMessage);
         }
         out.density.assign(static_cast<std::size_t>(points), 0.0);
         out.potential.assign(static_cast<std::size_t>(points), 0.0);
@@ -186,33 +186,33 @@ Outcome loadArrays(const FileHeader& h, WordStream& data, const GraphRunInfo& ru
                     potential[static_cast<std::size_t>(line)];
             }
         }
-        return Outcome::Loaded;
+        return Status::success();
     }
     if (h.kind == kGraphSpectrum) {
         const long long points = h.count + 1LL;
         if (!withinBound(points)) {
-            return Outcome::TooLarge;
+            return Status::refused(kGraphTooLargeMessage);
         }
         std::vector<double> values(static_cast<std::size_t>(points), 0.0);
         std::vector<double> unused;
         long long read = 0;
         if (!readColumns(data, points, 2, 1, -1, values, unused, 0, read)) {
-            return Outcome::Damaged;
+            return Status::refused(kGraphDamagedMessage);
         }
         out.series = std::move(values);
-        return Outcome::Loaded;
+        return Status::success();
     }
     // Time graphs: file samples 1..F, resampled to samples 1..N of the current time step.
     const long long fileSamples = std::max(0LL, roundToIndex(h.span / h.fileStep));
     const long long samples = SampleCount(h.span, run.dt);
     if (!withinBound(fileSamples + 1) || !withinBound(samples + 1)) {
-        return Outcome::TooLarge;
+        return Status::refused(kGraphTooLargeMessage);
     }
     std::vector<double> values(static_cast<std::size_t>(fileSamples + 1), 0.0);
     std::vector<double> unused;
     long long read = 0;
     if (!readColumns(data, fileSamples, 2, 1, -1, values, unused, 1, read)) {
-        return Outcome::Damaged;
+        return Status::refused(kGraphDamagedMessage);
     }
     out.series.assign(static_cast<std::size_t>(std::max(0LL, samples + 1)), 0.0);
     const double ratio = run.dt / (h.fileStep * units::kFemtosecondsToSeconds);
@@ -224,7 +224,7 @@ Outcome loadArrays(const FileHeader& h, WordStream& data, const GraphRunInfo& ru
             out.series[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(sample)];
         }
     }
-    return Outcome::Loaded;
+    return Status::success();
 }
 
 // Reads the header after the labels and the data, and stores them in the document only when
@@ -233,13 +233,12 @@ void loadGraph(CZelDoc& doc, int kind, WordStream& header, WordStream& data,
                const GraphRunInfo& run, MessagePort& messages) {
     FileHeader h;
     LoadedArrays arrays;
-    Outcome outcome = Outcome::Damaged;
+    Status loaded = Status::refused(kGraphDamagedMessage);
     if (readHeaderFields(header, kind, h) && usableHeader(h)) {
-        outcome = loadArrays(h, data, run, arrays);
+        loaded = loadArrays(h, data, run, arrays);
     }
-    if (outcome != Outcome::Loaded) {
-        messages.message(outcome == Outcome::TooLarge ? kGraphTooLargeMessage
-                                                      : kGraphDamagedMessage);
+    if (!loaded) {
+        messages.message(loaded.message);
         return;
     }
     std::lock_guard lock(doc.m_mutex);

@@ -486,12 +486,12 @@ class ProjectReader {
 
 }  // namespace
 
-bool readProjectText(const std::string& text, Project& project, ProjectCaseStart& caseStart) {
+Status readProjectText(const std::string& text, Project& project, ProjectCaseStart& caseStart) {
     Project staged = project;
     ProjectCaseStart stagedStart;
     ProjectReader reader(text, staged, stagedStart);
     if (!reader.run()) {
-        return false;
+        return Status::refused(kProjectNotReadable);
     }
     project = std::move(staged);
     if (stagedStart.volt) {
@@ -506,7 +506,7 @@ bool readProjectText(const std::string& text, Project& project, ProjectCaseStart
     if (stagedStart.pulseCenter) {
         caseStart.pulseCenter = stagedStart.pulseCenter;
     }
-    return true;
+    return Status::success();
 }
 
 static_assert(kMaxProjectFileBytes <= kLargestFileWritten);
@@ -515,10 +515,35 @@ std::string ProjectFileWhat() {
     return "a project file (" + formatInt(kMaxProjectRows) + " rows in each table)";
 }
 
-bool readProject(const std::string& path, Project& project, ProjectCaseStart& caseStart) {
+namespace {
+
+std::string FailedReadText(FileFailure failure) {
+    switch (failure) {
+        case FileFailure::Missing:
+            return kNoSuchFile;
+        case FileFailure::Folder:
+            return "is a folder, not a project file";
+        case FileFailure::CannotOpen:
+            return "cannot open this file for reading";
+        case FileFailure::None:
+        case FileFailure::ReadError:
+            break;
+    }
+    return "cannot be read";
+}
+
+}  // namespace
+
+Status readProject(const std::string& path, Project& project, ProjectCaseStart& caseStart) {
     std::string text;
-    if (readFileWithin(path, kMaxProjectFileBytes, text) != FileRead::Done) {
-        return false;
+    FileFailure failure = FileFailure::None;
+    const FileRead read = readFileWithin(path, kMaxProjectFileBytes, text, failure);
+    if (read == FileRead::Failed) {
+        return Status::refused(FailedReadText(failure));
+    }
+    if (read != FileRead::Done) {
+        return Status::refused(FileRefusalText(read, kMaxProjectFileBytes, ProjectFileWhat()) +
+                               "; not read");
     }
     return readProjectText(text, project, caseStart);
 }

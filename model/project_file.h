@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/project.h"
+#include "model/status.h"
 
 // Values of the first case that the reader hands to the run state (the current bias, electron-1
 // energy, phonon/photon energy and pulse centre); a value the file does not set stays empty.
@@ -29,12 +30,21 @@ bool writeProject(const Project& project, const std::string& path);
 // Reads `path` into `project`. The read works on a copy: only a complete read replaces the
 // project, so a file that cannot be opened, ends early, holds a number that does not parse, an
 // absurd row count or a negative pulse width leaves `project` (and `caseStart`) unchanged and
-// returns false.
+// fails with the reason, without the path: kNoSuchFile, "is a folder, not a project file",
+// "cannot open this file for reading", "cannot be read", a refusal by kind or size ("...; not
+// read") or kProjectNotReadable.
 // The title is not read from the file; see titleFromFileName.
-bool readProject(const std::string& path, Project& project, ProjectCaseStart& caseStart);
+Status readProject(const std::string& path, Project& project, ProjectCaseStart& caseStart);
 
-// Same, from text already in memory.
-bool readProjectText(const std::string& text, Project& project, ProjectCaseStart& caseStart);
+// Same, from text already in memory; fails with kProjectNotReadable.
+Status readProjectText(const std::string& text, Project& project, ProjectCaseStart& caseStart);
+
+// Why a path could not be read when nothing is there.
+inline constexpr const char* kNoSuchFile = "no such file";
+
+// Why a text that is there could not be taken as a project.
+inline constexpr const char* kProjectNotReadable =
+    "not a project file this program can read (malformed or incomplete)";
 
 // The title of a project file: its name without the folder and without the last extension
 // (the text from the last dot on); a name without a dot is its own title. Cut to 99 characters.

@@ -13,15 +13,25 @@
 #include <cstring>
 #include <random>
 
-FileRead readFileWithin(const std::string& path, std::uint64_t maxBytes, std::string& content) {
+FileRead readFileWithin(const std::string& path, std::uint64_t maxBytes, std::string& content,
+                        FileFailure& failure) {
+    failure = FileFailure::None;
     // Not blocking: opening a pipe would otherwise wait for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
+        failure =
+            errno == ENOENT || errno == ENOTDIR ? FileFailure::Missing : FileFailure::CannotOpen;
         return FileRead::Failed;
     }
     struct stat status = {};
-    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    if (::fstat(fd, &status) != 0) {
         ::close(fd);
+        failure = FileFailure::ReadError;
+        return FileRead::Failed;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        failure = FileFailure::Folder;
         return FileRead::Failed;
     }
     // Only a regular file says its size before it is read; a device or a pipe may never end.
@@ -48,6 +58,7 @@ FileRead readFileWithin(const std::string& path, std::uint64_t maxBytes, std::st
         }
         if (n < 0) {
             outcome = FileRead::Failed;
+            failure = FileFailure::ReadError;
             break;
         }
         bytes.resize(before + static_cast<std::size_t>(n));
@@ -64,6 +75,11 @@ FileRead readFileWithin(const std::string& path, std::uint64_t maxBytes, std::st
         content = std::move(bytes);
     }
     return outcome;
+}
+
+FileRead readFileWithin(const std::string& path, std::uint64_t maxBytes, std::string& content) {
+    FileFailure failure = FileFailure::None;
+    return readFileWithin(path, maxBytes, content, failure);
 }
 
 bool readWholeFile(const std::string& path, std::string& content) {

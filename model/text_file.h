@@ -16,8 +16,19 @@ enum class FileRead {
     TooLarge,    // more than the bound: refused before it is read
 };
 
+// What made a read end in FileRead::Failed, as the system reported it while opening and reading.
+enum class FileFailure {
+    None,        // the read did not fail
+    Missing,     // no such file (nor a folder on the way to it)
+    Folder,      // a folder, not a file
+    CannotOpen,  // there, but it cannot be opened (no permission, a loop of links, ...)
+    ReadError,   // opened, but reading it failed
+};
+
 // Reads a whole regular file of at most `maxBytes` bytes. Leaves `content` alone unless the whole
-// file was read.
+// file was read. `failure` says why when the read Failed, and is None otherwise.
+FileRead readFileWithin(const std::string& path, std::uint64_t maxBytes, std::string& content,
+                        FileFailure& failure);
 FileRead readFileWithin(const std::string& path, std::uint64_t maxBytes, std::string& content);
 
 // Reads a whole regular file of at most kLargestFileWritten bytes. Returns false (and leaves

@@ -62,18 +62,17 @@ void OpenProject(EngineContext& engine, ProjectDialogs& dialogs, ProjectCommandS
     }
     ProjectSource source;
     source.project = project;
-    std::string unreadable;
-    if (ReadProjectSource(path, source, unreadable)) {
+    if (const Status read = ReadProjectSource(path, source); read) {
         AdoptProjectSource(source, project, engine.run);
         project.title = title;
         if (EngineStatus status = BuildOpenedProject(engine); !status) {
             dialogs.message(status.message);
         }
-    } else if (std::error_code ec; named && fs::exists(path, ec)) {
+    } else if (named && !source.missing) {
         // A missing file starts a new project of that name without a word; a file that is there
         // but could not be read is told, so that its name in the caption is not taken for a
         // project that opened. Nothing of it was read: every setting stays as it was.
-        dialogs.message(unreadable);
+        dialogs.message(read.message);
     }
     project.title = title;
     if (!startUp && title != kUntitled) {

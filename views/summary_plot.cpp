@@ -9,10 +9,10 @@
 #include "model/text_file.h"
 #include "views/curve_plot.h"
 
-bool ParseSummaryPlot(std::string_view text, SummaryPlot& plot, std::string& error) {
+Status ParseSummaryPlot(std::string_view text, SummaryPlot& plot) {
     SummaryTable table;
-    if (!ParseSummaryTable(text, table, error)) {
-        return false;
+    if (Status parsed = ParseSummaryTable(text, table); !parsed) {
+        return parsed;
     }
     const std::vector<std::vector<double>>& rows = table.rows;
     const std::size_t columns = table.columns.size();
@@ -36,20 +36,19 @@ bool ParseSummaryPlot(std::string_view text, SummaryPlot& plot, std::string& err
         plot.x.push_back(row[xColumn]);
         plot.value.push_back(row.back());
     }
-    return true;
+    return Status::success();
 }
 
-bool ReadSummaryPlot(const std::string& path, SummaryPlot& plot, std::string& error) {
+Status ReadSummaryPlot(const std::string& path, SummaryPlot& plot) {
     std::string text;
     if (!readWholeFile(path, text)) {
-        error = "cannot be read";
-        return false;
+        return Status::refused("cannot be read");
     }
-    if (!ParseSummaryPlot(text, plot, error)) {
-        return false;
+    if (Status parsed = ParseSummaryPlot(text, plot); !parsed) {
+        return parsed;
     }
     plot.title = std::filesystem::path(path).stem().string();
-    return true;
+    return Status::success();
 }
 
 void DrawSummaryPlot(const SummaryPlot& plot, Canvas& canvas) {

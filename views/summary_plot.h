@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/status.h"
 #include "views/canvas.h"
 
 // The curve's pen: a green apart from the six pens of the graph kinds.
@@ -21,12 +22,11 @@ struct SummaryPlot {
 };
 
 // Reads a summary from its text (formats/summary_csv.h: a header line "case,...,value" and one row
-// of numbers per case) and takes the x column. On a text that is no summary returns false with the
-// reason in `error`.
-bool ParseSummaryPlot(std::string_view text, SummaryPlot& plot, std::string& error);
+// of numbers per case) and takes the x column. On a text that is no summary fails with the reason.
+Status ParseSummaryPlot(std::string_view text, SummaryPlot& plot);
 
 // The same from a file; the reason names what is wrong, the caller names the file.
-bool ReadSummaryPlot(const std::string& path, SummaryPlot& plot, std::string& error);
+Status ReadSummaryPlot(const std::string& path, SummaryPlot& plot);
 
 // Draws the whole picture over the canvas (pixels, y downwards). The value axis always reaches 0;
 // a canvas too small for a plot area shows the axes and their titles only.

@@ -36,9 +36,8 @@ std::string FirstMessage(WebSession& s) {
 
 std::string OpenWebProject(WebSession& s, const std::string& path) {
     ProjectSource source;
-    std::string error;
-    if (!ReadProjectSource(path, source, error)) {
-        return error;
+    if (const Status read = ReadProjectSource(path, source); !read) {
+        return read.message;
     }
     QuitWebRun(s);
     GraphCommandContext commands = GraphCommands(s.engine);
@@ -213,7 +212,8 @@ void QuitWebRun(WebSession& s) {
     // holds a case only in part (as zelmora-cli leaves none of a case a stop cut short).
     s.run.caseIndex = 0;
     if (s.project.hasStructure()) {
-        RefreshEntireStructure(s.engine);
+        // The structure ran until now, so the refresh has nothing to refuse.
+        static_cast<void>(RefreshEntireStructure(s.engine));
     }
 }
 

@@ -165,6 +165,7 @@ void RefreshTransmissionWindow(CZelApp& app) {
     }
     window->computedFrom = std::move(text);
     TransmissionPlot plot;
-    PictureOf(project, plot);
+    // A refusal is drawn as the plot's note, so the open window says why it is empty.
+    static_cast<void>(PictureOf(project, plot));
     window->setPlot(std::move(plot));
 }

@@ -79,7 +79,8 @@ bool MakeMovieGraphs(Session& s, const std::vector<MovieGraph>& graphs,
             documents.push_back(structure);
             continue;
         }
-        if (!MakeGraphs(s, {g.graph}, error)) {
+        if (Status made = MakeGraphs(s, {g.graph}); !made) {
+            error = std::move(made.message);
             return false;
         }
         documents.push_back(s.documents.documents.back().get());
@@ -98,12 +99,17 @@ struct MovieRun {
 MovieEnd RecordCase(const MovieOptions& options, std::ostream& err, MovieRun& result,
                     std::string& error) {
     ProjectSource source;
-    if (!ReadProjectSource(options.project, source, error)) {
+    if (Status read = ReadProjectSource(options.project, source); !read) {
+        error = std::move(read.message);
         return MovieEnd::Failed;
     }
     Session s(source, "");
     std::vector<const CZelDoc*> documents;
-    if (!OpenSession(s, error) || !MakeMovieGraphs(s, options.graphs, documents, error)) {
+    if (Status opened = OpenSession(s); !opened) {
+        error = std::move(opened.message);
+        return MovieEnd::Failed;
+    }
+    if (!MakeMovieGraphs(s, options.graphs, documents, error)) {
         return MovieEnd::Failed;
     }
     if (EngineStatus status = CheckPacketEnergies(s.project, s.run); !status) {
@@ -111,7 +117,8 @@ MovieEnd RecordCase(const MovieOptions& options, std::ostream& err, MovieRun& re
         return MovieEnd::Failed;
     }
     CasePlan plan;
-    if (!PlanCases(s, options.caseNumber, options.caseNumber, plan, error)) {
+    if (Status planned = PlanCases(s, options.caseNumber, options.caseNumber, plan); !planned) {
+        error = std::move(planned.message);
         return MovieEnd::Failed;
     }
     const std::size_t k = plan.selected.front();

@@ -70,7 +70,8 @@ bool DrawCsvFile(const std::string& file, const CsvFile& csv, const CurveMarks& 
     }
     if (csv.kind == CsvKind::Transmission) {
         TransmissionPlot plot;
-        if (!ParseTransmissionCurves(csv.text, plot.curves, error)) {
+        if (Status parsed = ParseTransmissionCurves(csv.text, plot.curves); !parsed) {
+            error = std::move(parsed.message);
             return false;
         }
         plot.title = TitleOf(file);
@@ -84,7 +85,8 @@ bool DrawCsvFile(const std::string& file, const CsvFile& csv, const CurveMarks& 
     }
     if (csv.kind == CsvKind::CurrentVoltage) {
         CurrentVoltagePlot plot;
-        if (!ParseCurrentVoltageCurves(csv.text, plot.curves, error)) {
+        if (Status parsed = ParseCurrentVoltageCurves(csv.text, plot.curves); !parsed) {
+            error = std::move(parsed.message);
             return false;
         }
         plot.title = TitleOf(file);
@@ -96,7 +98,8 @@ bool DrawCsvFile(const std::string& file, const CsvFile& csv, const CurveMarks& 
                                           picture, error);
     }
     SummaryPlot plot;
-    if (!ParseSummaryPlot(csv.text, plot, error)) {
+    if (Status parsed = ParseSummaryPlot(csv.text, plot); !parsed) {
+        error = std::move(parsed.message);
         return false;
     }
     plot.title = TitleOf(file);
@@ -179,24 +182,24 @@ int PlotMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (!csv.read || (csv.kind != CsvKind::Levels && csv.kind != CsvKind::PeakValley)) {
             continue;
         }
-        bool parsed = false;
+        Status parsed;
         if (csv.kind == CsvKind::Levels) {
             std::vector<LevelRow> rows;
-            parsed = ParseLevels(csv.text, rows, error);
+            parsed = ParseLevels(csv.text, rows);
             if (parsed) {
                 marks.levels.insert(marks.levels.end(), rows.begin(), rows.end());
                 levelFiles.push_back(file);
             }
         } else {
             std::vector<PeakValley> rows;
-            parsed = ParsePeakValleys(csv.text, rows, error);
+            parsed = ParsePeakValleys(csv.text, rows);
             if (parsed) {
                 marks.peaks.insert(marks.peaks.end(), rows.begin(), rows.end());
                 peakFiles.push_back(file);
             }
         }
         if (!parsed) {
-            err << "zelmora-plot: " << file << ": " << error << "\n";
+            err << "zelmora-plot: " << file << ": " << parsed.message << "\n";
             status = 1;
         }
     }

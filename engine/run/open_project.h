@@ -18,11 +18,13 @@ struct ProjectSource {
     // these values). After a successful read: the file's settings.
     Project project;
     ProjectCaseStart caseStart;
+    // After a failed read: nothing is at the path (a new project may take its name).
+    bool missing = false;
 };
 
-// Reads `path` over source.project. On failure returns false, leaves source.project unchanged
-// and says in one line whether the file is missing, a folder, unopenable or malformed.
-bool ReadProjectSource(const std::string& path, ProjectSource& source, std::string& error);
+// Reads `path` over source.project. On failure leaves source.project unchanged and says in one
+// line, after the path, why the file was not read (missing, a folder, unopenable, malformed).
+Status ReadProjectSource(const std::string& path, ProjectSource& source);
 
 // The read settings replace the current ones and the first case's values go to the run state.
 void AdoptProjectSource(const ProjectSource& source, Project& project, RunState& run);

@@ -53,10 +53,13 @@ py::dict CurrentVoltage(const PyProject& project,
 
     std::vector<CurrentVoltageCurve> curves;
     std::vector<PeakValley> peaks;
-    std::string error;
-    if (!ParseCurrentVoltageCurves(ReadOutput(curvePath), curves, error) ||
-        !ParsePeakValleys(ReadOutput(PeakValleyPathBeside(curvePath, path)), peaks, error)) {
-        throw CommandError(error);
+    if (const Status read = ParseCurrentVoltageCurves(ReadOutput(curvePath), curves); !read) {
+        throw CommandError(read.message);
+    }
+    if (const Status read =
+            ParsePeakValleys(ReadOutput(PeakValleyPathBeside(curvePath, path)), peaks);
+        !read) {
+        throw CommandError(read.message);
     }
     std::vector<double> volt, current;
     std::vector<int> combination;

@@ -5,9 +5,8 @@
 
 std::unique_ptr<Session> OpenPySession(const PyProject& project) {
     auto session = std::make_unique<Session>(project.source, "");
-    std::string error;
-    if (!OpenSession(*session, error)) {
-        throw CommandError(error);
+    if (const Status opened = OpenSession(*session); !opened) {
+        throw CommandError(opened.message);
     }
     return session;
 }

@@ -149,9 +149,8 @@ void CheckFinite(std::initializer_list<double> values, const char* what) {
 
 PyProject ReadPyProject(const std::string& path, const std::string& givenPath, bool saved) {
     PyProject p;
-    std::string error;
-    if (!ReadProjectSource(path, p.source, error)) {
-        throw CommandError(error);
+    if (const Status read = ReadProjectSource(path, p.source); !read) {
+        throw CommandError(read.message);
     }
     p.source.path = givenPath;
     p.saved = saved;
@@ -243,9 +242,8 @@ void RegisterProject(py::module_& m) {
         .def("save",
              [](PyProject& p, const std::string& path) {
                  Project project = p.source.project;
-                 std::string error;
-                 if (!SaveProjectAs(project, path, error)) {
-                     throw CommandError(error);
+                 if (const Status saved = SaveProjectAs(project, path); !saved) {
+                     throw CommandError(saved.message);
                  }
                  p.source.project.title = project.title;
                  p.source.path = path;

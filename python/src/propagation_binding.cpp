@@ -23,9 +23,8 @@ using Complex = std::complex<double>;
 // potential and packets.
 void StartCase(Session& s, int number) {
     CasePlan plan;
-    std::string error;
-    if (!PlanCases(s, number, number, plan, error)) {
-        throw CommandError(error);
+    if (const Status planned = PlanCases(s, number, number, plan); !planned) {
+        throw CommandError(planned.message);
     }
     const std::size_t k = plan.selected.front();
     EngineStatus status = StartCaseAfresh(s.context, plan.cases[k]);

@@ -12,6 +12,7 @@
 #include "batch/session.h"
 #include "graphs/graph_kind.h"
 #include "model/units.h"
+#include "support/status_assertions.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -39,10 +40,11 @@ TEST(DensityComponents, EachGraphFollowsItsChannelOnAProjectWithScattering) {
         error);
     ASSERT_TRUE(command) << error;
     ProjectSource source;
-    ASSERT_TRUE(ReadProjectSource(project, source, error)) << error;
+    const Status read = ReadProjectSource(project, source);
+    ASSERT_TRUE(read) << read.message;
     Session s(source, dir.path().string());
-    ASSERT_TRUE(OpenSession(s, error)) << error;
-    ASSERT_TRUE(MakeGraphs(s, command->run.graphs, error)) << error;
+    ASSERT_TRUE(Succeeded(OpenSession(s)));
+    ASSERT_TRUE(Succeeded(MakeGraphs(s, command->run.graphs)));
     std::vector<const CZelDoc*> densities;
     for (const auto& doc : s.documents.documents) {
         if (doc->m_nKind == kGraphDensity && doc->m_szTag != kEntireStructureTag) {

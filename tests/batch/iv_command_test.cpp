@@ -12,6 +12,7 @@
 #include "formats/iv_csv.h"
 #include "formats/transmission_csv.h"
 #include "model/units.h"
+#include "support/status_assertions.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -40,9 +41,8 @@ TEST(IvCommand, WritesTheCoresCurvesAndPeaksBesideTheProject) {
     EXPECT_EQ(curveBytes.find("\n"), curveBytes.find("\r\n") + 1);
     std::vector<CurrentVoltageCurve> curves;
     std::vector<PeakValley> peaks;
-    std::string error;
-    ASSERT_TRUE(ParseCurrentVoltageCurves(curveBytes, curves, error)) << error;
-    ASSERT_TRUE(ParsePeakValleys(peakBytes, peaks, error)) << error;
+    ASSERT_TRUE(Succeeded(ParseCurrentVoltageCurves(curveBytes, curves)));
+    ASSERT_TRUE(Succeeded(ParsePeakValleys(peakBytes, peaks)));
 
     CurrentVoltageOptions options = DefaultCurrentVoltageOptions(p);
     options.biasFromV = 0;
@@ -78,8 +78,7 @@ TEST(IvCommand, DefaultsComeFromTheProjectAndTheOptionsOverrideThem) {
     saveProject(p, project);
     ASSERT_EQ(runCli({"iv", project}).status, 0);
     std::vector<CurrentVoltageCurve> curves;
-    std::string error;
-    ASSERT_TRUE(ParseCurrentVoltageCurves(readFileBytes(dir.file("d-iv.csv")), curves, error));
+    ASSERT_TRUE(Succeeded(ParseCurrentVoltageCurves(readFileBytes(dir.file("d-iv.csv")), curves)));
     ASSERT_EQ(curves[0].biasVolt.size(), 5u);  // the project's five biases
     EXPECT_NEAR(curves[0].biasVolt[4], 0.2, 1e-12);
 
@@ -93,7 +92,7 @@ TEST(IvCommand, DefaultsComeFromTheProjectAndTheOptionsOverrideThem) {
     p.voltStep = 0;
     saveProject(p, project);
     ASSERT_EQ(runCli({"iv", project, "--doping", "1e17"}).status, 0);
-    ASSERT_TRUE(ParseCurrentVoltageCurves(readFileBytes(dir.file("d-iv.csv")), curves, error));
+    ASSERT_TRUE(Succeeded(ParseCurrentVoltageCurves(readFileBytes(dir.file("d-iv.csv")), curves)));
     ASSERT_EQ(curves[0].biasVolt.size(), 101u);
     EXPECT_NEAR(curves[0].biasVolt[100], 0.5, 1e-12);
 }

@@ -11,6 +11,7 @@
 #include "batch/session.h"
 #include "model/units.h"
 #include "support/lattice_transmission.h"
+#include "support/status_assertions.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -92,10 +93,10 @@ TEST(EnergySweep, SummaryPeaksAtTheLatticeResonanceOfTheDoubleBarrier) {
     const std::string probe = dir.file("probe.prj");
     saveProject(doubleBarrierProject(0.1, 0.1), probe);
     ProjectSource source;
-    std::string error;
-    ASSERT_TRUE(ReadProjectSource(probe, source, error)) << error;
+    const Status read = ReadProjectSource(probe, source);
+    ASSERT_TRUE(read) << read.message;
     Session s(source, "");
-    ASSERT_TRUE(OpenSession(s, error)) << error;
+    ASSERT_TRUE(Succeeded(OpenSession(s)));
     const double resonanceEv = resonantPacketEnergy(s.project, s.run);
 
     // A sweep of 13 packet energies, 1 meV apart, across it.

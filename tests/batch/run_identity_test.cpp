@@ -5,6 +5,7 @@
 #include "batch/batch_fixture.h"
 #include "batch/session.h"
 #include "model/units.h"
+#include "support/status_assertions.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -36,16 +37,16 @@ std::vector<std::string> runArgs(const std::string& project, const std::string& 
 std::map<std::string, std::string> desktopFiles(const std::string& project,
                                                 const std::string& folder) {
     ProjectSource source;
-    std::string error;
-    EXPECT_TRUE(ReadProjectSource(project, source, error)) << error;
+    const Status read = ReadProjectSource(project, source);
+    EXPECT_TRUE(read) << read.message;
     Session s(source, folder);
-    EXPECT_TRUE(OpenSession(s, error)) << error;
+    EXPECT_TRUE(Succeeded(OpenSession(s)));
     std::vector<CliGraph> graphs(4);
     graphs[0] = {1, 6288, 12288, 2000, 3, 0, 0, 2, "q"};
     graphs[1] = {2, 6288, 0, 2000, 3, 0, 0, 2, "j"};
     graphs[2] = {3, 0, 0.3, 20, 3, 20, 4, 2, "f"};
     graphs[3] = {4, 0, 12288, 2000, 3, 0, 0, 2, "c"};
-    EXPECT_TRUE(MakeGraphs(s, graphs, error)) << error;
+    EXPECT_TRUE(Succeeded(MakeGraphs(s, graphs)));
     const EngineStatus status = OnRun(s.context);
     EXPECT_TRUE(status) << status.message;
     WaitForWorker(s.context);

@@ -7,6 +7,7 @@
 #include "graphs/graph_file.h"
 #include "graphs/graph_kind.h"
 #include "model/text_file.h"
+#include "support/status_assertions.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -65,10 +66,10 @@ CliOutcome run(const std::string& project, const std::string& out, std::vector<s
 // What Save Graph writes for each graph once the desktop's calculation has run every case.
 std::vector<std::string> desktopSavedGraphs(const std::string& project, const std::string& folder) {
     ProjectSource source;
-    std::string error;
-    EXPECT_TRUE(ReadProjectSource(project, source, error)) << error;
+    const Status read = ReadProjectSource(project, source);
+    EXPECT_TRUE(read) << read.message;
     Session s(source, folder);
-    EXPECT_TRUE(OpenSession(s, error)) << error;
+    EXPECT_TRUE(Succeeded(OpenSession(s)));
     std::vector<CliGraph> graphs(7);
     graphs[0] = {1, 6288, 12288, 2000, 3, 0, 0, 2, "q"};
     graphs[1] = {2, 6288, 0, 2000, 3, 0, 0, 2, "j"};
@@ -77,7 +78,7 @@ std::vector<std::string> desktopSavedGraphs(const std::string& project, const st
     graphs[4] = {0, 0, 12288, 0, 3, 0, 0, 2, ""};
     graphs[5] = {0, 6000, 6300, 0, 1, 0, 0, 2, ""};
     graphs[6] = {1, 0, 6000, 2000, 3, 0, 0, 2, ""};
-    EXPECT_TRUE(MakeGraphs(s, graphs, error)) << error;
+    EXPECT_TRUE(Succeeded(MakeGraphs(s, graphs)));
     EXPECT_TRUE(OnRun(s.context));
     WaitForWorker(s.context);
     std::vector<std::string> saved;

@@ -2,6 +2,7 @@
 // the resonance of the diode example, and the peaks and valleys of a curve.
 
 #include "engine/current_voltage.h"
+#include "support/status_assertions.h"
 
 #include <gtest/gtest.h>
 
@@ -252,8 +253,7 @@ TEST(CurrentVoltage, PeaksAndValleysOfATwoPeakCurve) {
     }
     // The peaks file holds both rows as found.
     std::vector<PeakValley> fromFile;
-    std::string error;
-    ASSERT_TRUE(ParsePeakValleys(PeakValleyText(peaks), fromFile, error)) << error;
+    ASSERT_TRUE(Succeeded(ParsePeakValleys(PeakValleyText(peaks), fromFile)));
     ASSERT_EQ(fromFile.size(), 2u);
     for (int k = 0; k < 2; ++k) {
         EXPECT_NEAR(fromFile[k].peakVolt, peaks[k].peakVolt, 1e-9);

@@ -51,8 +51,8 @@ void runSweep(const SweepCase& sweep, const std::filesystem::path& folder) {
     ScriptedGraphDialogs dialogs;
     EngineContext context{project, run, documents, dialogs, folder.string()};
     ProjectSource source;
-    std::string error;
-    ASSERT_TRUE(ReadProjectSource(testDataPath(sweep.project), source, error)) << error;
+    const Status read = ReadProjectSource(testDataPath(sweep.project), source);
+    ASSERT_TRUE(read) << read.message;
     source.project.wholeGridSpectra = sweep.wholeGrid;
     AdoptProjectSource(source, project, run);
     ASSERT_TRUE(BuildOpenedProject(context));

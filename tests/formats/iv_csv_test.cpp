@@ -2,6 +2,7 @@
 // sorted by bias, and texts that are no such file refused with the reason.
 
 #include "formats/iv_csv.h"
+#include "support/status_assertions.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,7 @@ TEST(CurrentVoltageCsv, CurvesAndPeaksWrittenAreReadBackWithTheirTenDigits) {
         {2, {-0.25, 0.25}, {-3.5e4, 3.5e4}},
     };
     std::vector<CurrentVoltageCurve> readCurves;
-    std::string error;
-    ASSERT_TRUE(ParseCurrentVoltageCurves(CurrentVoltageText(curves), readCurves, error)) << error;
+    ASSERT_TRUE(Succeeded(ParseCurrentVoltageCurves(CurrentVoltageText(curves), readCurves)));
     EXPECT_EQ(readCurves, curves);
     EXPECT_EQ(CurrentVoltageText({curves[1]}),
               "bias_V,potential_index,current_density_A_per_cm2\n"
@@ -29,12 +29,12 @@ TEST(CurrentVoltageCsv, CurvesAndPeaksWrittenAreReadBackWithTheirTenDigits) {
         {1, -0.2, -12.5, -0.3, -2.5, 5},
     };
     std::vector<PeakValley> readPeaks;
-    ASSERT_TRUE(ParsePeakValleys(PeakValleyText(peaks), readPeaks, error)) << error;
+    ASSERT_TRUE(Succeeded(ParsePeakValleys(PeakValleyText(peaks), readPeaks)));
     EXPECT_EQ(readPeaks, peaks);
     EXPECT_TRUE(IsPeakValleyText(PeakValleyText(peaks)));
     EXPECT_FALSE(IsCurrentVoltageText(PeakValleyText(peaks)));
     // A curve without a peak: the header alone, an empty list.
-    ASSERT_TRUE(ParsePeakValleys(PeakValleyText({}), readPeaks, error)) << error;
+    ASSERT_TRUE(Succeeded(ParsePeakValleys(PeakValleyText({}), readPeaks)));
     EXPECT_TRUE(readPeaks.empty());
 }
 
@@ -46,8 +46,7 @@ TEST(CurrentVoltageCsv, RowsAreGroupedByPotentialAndSortedByBias) {
         "0.1,1,10\r\n"
         "0.1,0,5\r\n";
     std::vector<CurrentVoltageCurve> curves;
-    std::string error;
-    ASSERT_TRUE(ParseCurrentVoltageCurves(text, curves, error)) << error;
+    ASSERT_TRUE(Succeeded(ParseCurrentVoltageCurves(text, curves)));
     const std::vector<CurrentVoltageCurve> expected = {{1, {0.1, 0.2}, {10, 20}},
                                                        {0, {0, 0.1}, {0, 5}}};
     EXPECT_EQ(curves, expected);
@@ -75,15 +74,12 @@ TEST(CurrentVoltageCsv, TextsThatAreNoSuchFileAreRefusedWithTheReason) {
         {iv, false, "not a peaks file"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        if (c.curveFile) {
-            std::vector<CurrentVoltageCurve> curves;
-            EXPECT_FALSE(ParseCurrentVoltageCurves(c.text, curves, error)) << c.text;
-        } else {
-            std::vector<PeakValley> rows;
-            EXPECT_FALSE(ParsePeakValleys(c.text, rows, error)) << c.text;
-        }
-        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        std::vector<CurrentVoltageCurve> curves;
+        std::vector<PeakValley> rows;
+        const Status parsed = c.curveFile ? ParseCurrentVoltageCurves(c.text, curves)
+                                          : ParsePeakValleys(c.text, rows);
+        EXPECT_FALSE(parsed) << c.text;
+        EXPECT_NE(parsed.message.find(c.reason), std::string::npos) << parsed.message;
     }
 }
 

@@ -2,6 +2,7 @@
 // curve file, and put on the curve of their own bias and potential.
 
 #include "formats/levels_csv.h"
+#include "support/status_assertions.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,7 @@ TEST(LevelsCsv, RowsWrittenAreReadBackWithTheirTenDigits) {
         {0.05, 2, 0.1, 2.000000001e-3, 329.1, 0.25},
     };
     std::vector<LevelRow> read;
-    std::string error;
-    ASSERT_TRUE(ParseLevels(LevelsText(written), read, error)) << error;
+    ASSERT_TRUE(Succeeded(ParseLevels(LevelsText(written), read)));
     EXPECT_EQ(read, written);
     EXPECT_TRUE(IsLevelsText(LevelsText(written)));
 }
@@ -29,17 +29,18 @@ TEST(LevelsCsv, ATextThatIsNoLevelsFileIsRefusedWithItsReason) {
     EXPECT_TRUE(IsLevelsText(kLevelsHeader + "0,0,0.09,0.01,36,1\n"));
     EXPECT_FALSE(IsLevelsText("energy_eV,bias_V,potential_index,transmission,reflection\r\n"));
     std::vector<LevelRow> levels;
-    std::string error;
-    EXPECT_TRUE(ParseLevels(kLevelsHeader, levels, error)) << "no level is fine";
-    EXPECT_FALSE(
-        ParseLevels("energy_eV,bias_V,potential_index,transmission,reflection\r\n"
-                    "0.1,0,0,1,0\r\n",
-                    levels, error));
-    EXPECT_EQ(error,
+    EXPECT_TRUE(Succeeded(ParseLevels(kLevelsHeader, levels))) << "no level is fine";
+    const Status otherHeader = ParseLevels(
+        "energy_eV,bias_V,potential_index,transmission,reflection\r\n"
+        "0.1,0,0,1,0\r\n",
+        levels);
+    EXPECT_FALSE(otherHeader);
+    EXPECT_EQ(otherHeader.message,
               "not a levels file (its first line is not "
               "\"bias_V,potential_index,energy_eV,width_eV,lifetime_fs,peak_transmission\")");
-    EXPECT_FALSE(ParseLevels(kLevelsHeader + "0,0.5,0.09,0.01,36,1\r\n", levels, error));
-    EXPECT_EQ(error, "line 2: the potential index '0.5' is not a whole number");
+    const Status halfIndex = ParseLevels(kLevelsHeader + "0,0.5,0.09,0.01,36,1\r\n", levels);
+    EXPECT_FALSE(halfIndex);
+    EXPECT_EQ(halfIndex.message, "line 2: the potential index '0.5' is not a whole number");
 }
 
 TEST(LevelsCsv, ALevelGoesOnTheCurveOfItsBiasAndPotentialOnly) {

@@ -2,6 +2,7 @@
 // read back.
 
 #include "formats/packet_csv.h"
+#include "support/status_assertions.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,7 @@ TEST(PacketCsv, RowsWrittenAreReadBackAndTheirCaseColumnsAreTheSummarys) {
     };
     const std::string text = PacketText(written);
     std::vector<PacketRow> read;
-    std::string error;
-    ASSERT_TRUE(ParsePacketRows(text, read, error)) << error;
+    ASSERT_TRUE(Succeeded(ParsePacketRows(text, read)));
     EXPECT_EQ(read, written);
     // The same case columns as the summary row of the case.
     EXPECT_NE(text.find("\n" + SummaryCaseColumns(written[1].caseValues) + ",1e-030\n"),
@@ -42,9 +42,9 @@ TEST(PacketCsv, ATextThatIsNoPacketFileIsRefusedWithItsReason) {
     };
     for (const BadCase& c : cases) {
         std::vector<PacketRow> rows;
-        std::string error;
-        EXPECT_FALSE(ParsePacketRows(c.text, rows, error)) << c.text;
-        EXPECT_EQ(error, c.error);
+        const Status parsed = ParsePacketRows(c.text, rows);
+        EXPECT_FALSE(parsed) << c.text;
+        EXPECT_EQ(parsed.message, c.error);
     }
 }
 

@@ -1,6 +1,7 @@
 // The series summary: rows written and read back as a table of the header's columns.
 
 #include "formats/summary_csv.h"
+#include "support/status_assertions.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,7 @@ TEST(SummaryCsv, RowsWrittenAreReadBackUnderTheHeadersColumns) {
         lines.push_back(SummaryLine(row));
     }
     SummaryTable table;
-    std::string error;
-    ASSERT_TRUE(ParseSummaryTable(SummaryText(lines), table, error)) << error;
+    ASSERT_TRUE(Succeeded(ParseSummaryTable(SummaryText(lines), table)));
     EXPECT_EQ(table.columns, (std::vector<std::string>{
                                  "case", "energy_eV", "bias_V", "boson_energy_eV",
                                  "pulse_center_fs", "potential_index", "strength_index", "value"}));

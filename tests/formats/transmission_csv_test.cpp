@@ -2,6 +2,7 @@
 // curves and sorted by energy, and texts that are no curve file refused with the reason.
 
 #include "formats/transmission_csv.h"
+#include "support/status_assertions.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,7 @@ TEST(TransmissionCsv, CurvesWrittenAreReadBackWithTheirTenDigits) {
         {-0.125, 3, {0.075, 0.105}, {0, 1}, {1, 0}, {}},
     };
     std::vector<TransmissionCurve> read;
-    std::string error;
-    ASSERT_TRUE(ParseTransmissionCurves(TransmissionCurvesText(written), read, error)) << error;
+    ASSERT_TRUE(Succeeded(ParseTransmissionCurves(TransmissionCurvesText(written), read)));
     EXPECT_EQ(read, written);
 
     // Curve after curve, LF line ends.
@@ -37,8 +37,7 @@ TEST(TransmissionCsv, CurvesWrittenAreReadBackWithTheirTenDigits) {
 
 TEST(TransmissionCsv, CurvesAreGroupedByBiasAndPotentialAndSortedByEnergy) {
     std::vector<TransmissionCurve> curves;
-    std::string error;
-    ASSERT_TRUE(ParseTransmissionCurves(kTwoCurves, curves, error)) << error;
+    ASSERT_TRUE(Succeeded(ParseTransmissionCurves(kTwoCurves, curves)));
     ASSERT_EQ(curves.size(), 2u);
     EXPECT_EQ(curves[0].biasV, 0);
     EXPECT_EQ(curves[0].potentialIndex, 0);
@@ -74,9 +73,9 @@ TEST(TransmissionCsv, FilesAreToldApartByTheirHeaderAndBadTextsRefusedWithTheRea
     };
     for (const BadCase& c : cases) {
         std::vector<TransmissionCurve> curves = {{}};
-        std::string error;
-        EXPECT_FALSE(ParseTransmissionCurves(c.text, curves, error)) << c.text;
-        EXPECT_EQ(error, c.error);
+        const Status parsed = ParseTransmissionCurves(c.text, curves);
+        EXPECT_FALSE(parsed) << c.text;
+        EXPECT_EQ(parsed.message, c.error);
         EXPECT_EQ(curves.size(), 1u) << "a refused text leaves the curves alone";
     }
 }

@@ -1,4 +1,5 @@
 #include "views/summary_plot.h"
+#include "support/status_assertions.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,7 @@ TEST(SummaryPlot, TheOneVaryingSweptColumnIsTheXAxisElseTheCaseNumber) {
     };
     for (const ColumnCase& c : cases) {
         SummaryPlot plot;
-        std::string error;
-        ASSERT_TRUE(ParseSummaryPlot(kHeader + c.rows, plot, error)) << c.name << ": " << error;
+        ASSERT_TRUE(Succeeded(ParseSummaryPlot(kHeader + c.rows, plot))) << c.name;
         EXPECT_EQ(plot.xColumn, c.xColumn) << c.name;
         EXPECT_EQ(plot.x, c.x) << c.name;
         EXPECT_EQ(plot.value.size(), c.x.size()) << c.name;
@@ -60,9 +60,9 @@ TEST(SummaryPlot, ATextThatIsNoSummaryIsRefusedWithItsReason) {
     };
     for (const BadCase& c : cases) {
         SummaryPlot plot;
-        std::string error;
-        EXPECT_FALSE(ParseSummaryPlot(c.text, plot, error)) << c.error;
-        EXPECT_EQ(error, c.error);
+        const Status parsed = ParseSummaryPlot(c.text, plot);
+        EXPECT_FALSE(parsed) << c.error;
+        EXPECT_EQ(parsed.message, c.error);
     }
 }
 

@@ -2,6 +2,7 @@
 // logarithmic T axis, and the levels of a levels file marked on their curves.
 
 #include "views/transmission_plot.h"
+#include "support/status_assertions.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,7 @@ namespace {
 
 TransmissionPlot TwoCurves() {
     TransmissionPlot plot;
-    std::string error;
-    EXPECT_TRUE(ParseTransmissionCurves(kTwoCurves, plot.curves, error)) << error;
+    EXPECT_TRUE(Succeeded(ParseTransmissionCurves(kTwoCurves, plot.curves)));
     plot.title = "two";
     return plot;
 }

@@ -128,9 +128,9 @@ TEST(WebSession, DamagedFileIsRefusedWithTheReadersMessage) {
     WebSession session(dir.path().string());
     ASSERT_EQ(OpenWebProject(session, good), "");
     ProjectSource source;
-    std::string readerMessage;
-    ASSERT_FALSE(ReadProjectSource(damaged, source, readerMessage));
-    EXPECT_EQ(OpenWebProject(session, damaged), readerMessage);
+    const Status read = ReadProjectSource(damaged, source);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(OpenWebProject(session, damaged), read.message);
     EXPECT_EQ(session.project.title, "resonance");
     EXPECT_NE(EntireStructureGraph(session), nullptr);
 }
