@@ -45,9 +45,12 @@ double RunSweep(const ProjectSource& source, int cases, int helpers, int lanes,
     fs::remove_all(folder);
     fs::create_directories(folder);
     Session s(source, folder.string());
-    std::string error;
-    if (!OpenSession(s, error) || !MakeGraphs(s, {}, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    Status opened = OpenSession(s);
+    if (opened) {
+        opened = MakeGraphs(s, {});
+    }
+    if (!opened) {
+        std::fprintf(stderr, "%s\n", opened.message.c_str());
         std::exit(1);
     }
     // Opening fills the sweeps from the file: the energy step is set once it is open.
@@ -84,9 +87,9 @@ int main(int argc, char** argv) {
     const int rounds = argc > 3 ? std::max(std::atoi(argv[3]), 1) : 3;
     const int lanes = argc > 4 ? std::max(std::atoi(argv[4]), 1) : kDefaultLanes;
     ProjectSource source;
-    std::string error;
-    if (!ReadProjectSource(ZELMORA_EXAMPLES_DIR "/double-barrier.prj", source, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (const Status read = ReadProjectSource(ZELMORA_EXAMPLES_DIR "/double-barrier.prj", source);
+        !read) {
+        std::fprintf(stderr, "%s\n", read.message.c_str());
         return 1;
     }
     const fs::path root = fs::temp_directory_path() / "zelmora-all-cores-bench";
