@@ -1,6 +1,6 @@
 #include "batch/session.h"
 
-#include "graphs/graph_kind.h"
+#include "graphs/graph_kind_table.h"
 
 Session::Session(const ProjectSource& source, const std::string& seriesFolder)
     : context(project, run, documents, dialogs, seriesFolder) {
@@ -24,34 +24,21 @@ bool OpenSession(Session& s, std::string& error) {
     return true;
 }
 
-std::string GraphKindName(int kind) {
-    switch (kind) {
-        case kGraphDensity:
-            return "density graph";
-        case kGraphCharge:
-            return "charge graph";
-        case kGraphCurrent:
-            return "current graph";
-        case kGraphSpectrum:
-            return "spectrum graph";
-        case kGraphCentre:
-            return "centre-of-charge graph";
-        default:
-            return "graph";
-    }
+std::string GraphKindName(GraphKind kind) {
+    return std::string(KindFacts(kind).name);
 }
 
 namespace {
 
-bool MakeGraph(Session& s, int kind, std::string& error) {
-    s.run.graphRequest = kind;
+bool MakeGraph(Session& s, GraphKind kind, std::string& error) {
+    s.run.graphRequest = RequestCode(kind);
     GraphCommandContext commands = GraphCommands(s.context);
     CZelDoc& doc = NewGraph(commands, kind);
     if (!s.dialogs.messages.empty()) {
         error = GraphKindName(kind) + ": " + s.dialogs.firstMessage();
         return false;
     }
-    if (isGraphKind(doc.m_nKind) && doc.m_nKind != kGraphDensity && !doc.m_szTag.empty()) {
+    if (writesSeriesFiles(doc.m_nKind) && !doc.m_szTag.empty()) {
         s.tagged.push_back(&doc);
     }
     return true;
@@ -63,7 +50,7 @@ bool MakeGraphs(Session& s, const std::vector<CliGraph>& graphs, std::string& er
     if (graphs.empty()) {
         s.dialogs.graph.reset();
         s.dialogs.defaultSeriesName = s.project.title;
-        return MakeGraph(s, kGraphCharge, error);
+        return MakeGraph(s, GraphKind::Charge, error);
     }
     for (const CliGraph& g : graphs) {
         s.dialogs.graph = g;

@@ -35,4 +35,4 @@ bool OpenSession(Session& session, std::string& error);
 bool MakeGraphs(Session& session, const std::vector<CliGraph>& graphs, std::string& error);
 
 // The name of a graph kind for messages ("charge graph").
-std::string GraphKindName(int kind);
+std::string GraphKindName(GraphKind kind);

@@ -31,7 +31,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const int kGraphKinds[] = {kGraphCharge, kGraphCurrent, kGraphSpectrum, kGraphCentre};
+const GraphKind kGraphKinds[] = {GraphKind::Charge, GraphKind::Current, GraphKind::Spectrum,
+                                 GraphKind::Centre};
 
 // Every dialog confirmed as shown, as a command-line run confirms it; no project note.
 struct ConfirmingDialogs : BatchDialogs, ProjectDialogs {
@@ -89,8 +90,8 @@ double HeadlessSeconds(const std::string& path) {
     EngineContext context(project, run, documents, dialogs);
     AdoptProjectSource(source, project, run);
     BuildOpenedProject(context);
-    for (const int kind : kGraphKinds) {
-        run.graphRequest = kind;
+    for (const GraphKind kind : kGraphKinds) {
+        run.graphRequest = RequestCode(kind);
         GraphCommandContext commands = GraphCommands(context);
         NewGraph(commands, kind);
     }
