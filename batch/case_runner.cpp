@@ -210,7 +210,7 @@ StepHook CaseStepHook(Session& s, SharedRun& shared, std::vector<int>& lastSampl
         feed();
         for (std::size_t j = 0; j < s.tagged.size(); ++j) {
             const CZelDoc& doc = *s.tagged[j];
-            if (!isTimeGraph(doc.m_nKind)) {
+            if (!IsTimeGraph(doc.m_nKind)) {
                 continue;
             }
             const auto t =

@@ -10,7 +10,7 @@
 namespace {
 
 bool HasSeriesName(const CZelDoc& doc) {
-    return writesSeriesFiles(doc.m_nKind) && !doc.m_szTag.empty();
+    return WritesSeriesFiles(doc.m_nKind) && !doc.m_szTag.empty();
 }
 
 }  // namespace

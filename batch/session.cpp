@@ -38,7 +38,7 @@ bool MakeGraph(Session& s, GraphKind kind, std::string& error) {
         error = GraphKindName(kind) + ": " + s.dialogs.firstMessage();
         return false;
     }
-    if (writesSeriesFiles(doc.m_nKind) && !doc.m_szTag.empty()) {
+    if (WritesSeriesFiles(doc.m_nKind) && !doc.m_szTag.empty()) {
         s.tagged.push_back(&doc);
     }
     return true;

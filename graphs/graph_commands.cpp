@@ -11,7 +11,7 @@
 namespace {
 
 bool writesSeries(const CZelDoc& doc) {
-    return writesSeriesFiles(doc.m_nKind) && !doc.m_szTag.empty();
+    return WritesSeriesFiles(doc.m_nKind) && !doc.m_szTag.empty();
 }
 
 // A series name whose files would meet those of an open graph is refused: the graph is made

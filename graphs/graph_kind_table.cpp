@@ -65,11 +65,11 @@ int HeaderLabelCount(const GraphKindFacts& facts) {
     return static_cast<int>(std::count(facts.headerLabels.begin(), facts.headerLabels.end(), '\t'));
 }
 
-bool isTimeGraph(DocumentKind kind) {
+bool IsTimeGraph(DocumentKind kind) {
     return kind && KindFacts(*kind).span == SpanMeaning::DisplayTime;
 }
 
-bool writesSeriesFiles(DocumentKind kind) {
+bool WritesSeriesFiles(DocumentKind kind) {
     return kind && KindFacts(*kind).seriesFiles;
 }
 

@@ -66,6 +66,6 @@ DocumentKind KindOfLabel(std::string_view label);
 int HeaderLabelCount(const GraphKindFacts& facts);
 
 // Kinds 1, 2 and 4, whose m_dSpan is a display time.
-bool isTimeGraph(DocumentKind kind);
+bool IsTimeGraph(DocumentKind kind);
 // Kinds 1 to 4 with a series name write series files.
-bool writesSeriesFiles(DocumentKind kind);
+bool WritesSeriesFiles(DocumentKind kind);

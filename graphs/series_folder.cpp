@@ -78,7 +78,7 @@ std::optional<ForeignSeriesFile> foreignFile(std::string_view seriesName, const 
 }
 
 bool writesSeries(const CZelDoc& doc) {
-    return writesSeriesFiles(doc.m_nKind) && isPlainFileName(doc.m_szTag);
+    return WritesSeriesFiles(doc.m_nKind) && isPlainFileName(doc.m_szTag);
 }
 
 }  // namespace

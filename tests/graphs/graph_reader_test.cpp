@@ -71,7 +71,7 @@ TEST(GraphReader, ReadsBackEveryKindWrittenByTheWriter) {
         expectAgree(doc->m_pDensity, written->m_pDensity);
         expectAgree(doc->m_pPotential, written->m_pPotential);
         Values series = written->m_pSeries;
-        if (isTimeGraph(kind)) {
+        if (IsTimeGraph(kind)) {
             series[0] = 0;  // sample 0 is not in the file
         }
         expectAgree(doc->m_pSeries, series);
