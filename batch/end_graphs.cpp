@@ -42,7 +42,7 @@ bool CheckEndGraphFileNames(const DocumentList& documents, std::string& error) {
         }
         const std::string& name = names[k++];
         for (const auto& other : documents.documents) {
-            if (other.get() == doc.get() || !other->m_nKind || !HasSeriesName(*other) ||
+            if (other.get() == doc.get() || !HasSeriesName(*other) ||
                 !SeriesWritesFile(other->m_szTag, name)) {
                 continue;
             }

@@ -56,6 +56,7 @@ bool readIntegerPart(WordStream& words, int& value) {
     return true;
 }
 
+// Reads one header field into its place in the header.
 bool readHeaderField(WordStream& words, HeaderField field, FileHeader& h) {
     switch (field) {
         case HeaderField::GridStep:
