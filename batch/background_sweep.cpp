@@ -8,12 +8,13 @@
 #include "batch/progress.h"
 #include "batch/session.h"
 #include "graphs/graph_kind.h"
+#include "graphs/graph_kind_table.h"
 
 namespace {
 
 // Whether a graph writes series files at the end of its cases.
 bool WritesSeries(const CZelDoc& doc) {
-    return isGraphKind(doc.m_nKind) && doc.m_nKind != kGraphDensity && !doc.m_szTag.empty();
+    return WritesSeriesFiles(doc.m_nKind) && !doc.m_szTag.empty();
 }
 
 class BackgroundSweep : public CaseHelpers {

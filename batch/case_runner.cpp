@@ -14,7 +14,7 @@
 #include "batch/worker_placement.h"
 #include "engine/lockstep.h"
 #include "engine/observables.h"
-#include "graphs/graph_kind.h"
+#include "graphs/graph_kind_table.h"
 #include "graphs/series_file.h"
 
 Status PlanCases(Session& s, int firstCase, int lastCase, CasePlan& plan) {
@@ -156,10 +156,11 @@ StepHook CaseStepHook(Session& s, SharedRun& shared, std::vector<int>& lastSampl
         feed();
         for (std::size_t j = 0; j < s.tagged.size(); ++j) {
             const CZelDoc& doc = *s.tagged[j];
-            if (!isTimeGraph(doc.m_nKind)) {
+            if (!IsTimeGraph(doc.m_nKind)) {
                 continue;
             }
-            const auto t = TimeSampleIndex(s.project, s.run.step, doc.m_nCount, doc.m_dSpan);
+            const auto t =
+                TimeSampleIndex(s.project, s.run.step, doc.m_nCount, doc.displayTimeFs());
             if (t && static_cast<std::size_t>(*t) < doc.m_pSeries.size()) {
                 lastSample[j] = *t;
             }
@@ -324,7 +325,7 @@ std::vector<PointRange> ChargeRanges(Session& s) {
     std::vector<PointRange> ranges;
     for (const auto& doc : s.documents.documents) {
         std::lock_guard lock(doc->m_mutex);
-        if (doc->m_nKind == kGraphCharge) {
+        if (doc->m_nKind == GraphKind::Charge) {
             const PointRange range = GraphGridRange(s.project, doc->m_dFrom, doc->m_dTo);
             if (!range.empty()) {
                 ranges.push_back(range);

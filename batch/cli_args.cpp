@@ -56,7 +56,7 @@ bool ParseGraph(const std::string& option, const std::string& value, CliGraph& g
     };
     double v[3] = {0, 0, 0};
     if (option == "--density") {
-        g.kind = 0;
+        g.kind = GraphKind::Density;
         if (!arity(2, 3, "FROM:TO[:COMPONENT]") || !Reals(f, 2, v, option, error)) {
             return false;
         }
@@ -78,7 +78,7 @@ bool ParseGraph(const std::string& option, const std::string& value, CliGraph& g
         return true;
     }
     if (option == "--charge" || option == "--center") {
-        g.kind = option == "--charge" ? 1 : 4;
+        g.kind = option == "--charge" ? GraphKind::Charge : GraphKind::Centre;
         if (!arity(3, 4, "FROM:TO:SPAN[:TAG]") || !Reals(f, 3, v, option, error)) {
             return false;
         }
@@ -89,7 +89,7 @@ bool ParseGraph(const std::string& option, const std::string& value, CliGraph& g
         return true;
     }
     if (option == "--current") {
-        g.kind = 2;
+        g.kind = GraphKind::Current;
         if (!arity(2, 3, "LOC:SPAN[:TAG]") || !Reals(f, 2, v, option, error)) {
             return false;
         }
@@ -99,7 +99,7 @@ bool ParseGraph(const std::string& option, const std::string& value, CliGraph& g
         return true;
     }
     if (option == "--spectrum") {
-        g.kind = 3;
+        g.kind = GraphKind::Spectrum;
         if (!arity(6, 7, "FROM:TO:POINTS:TMULT:SMULT:TYPE[:TAG]") ||
             !Reals(f, 2, v, option, error) || !Int(f[2], g.points, option, error)) {
             return false;

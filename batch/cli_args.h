@@ -10,10 +10,11 @@
 
 #include "batch/iv_args.h"
 #include "batch/transmission_args.h"
+#include "graphs/graph_kind.h"
 
 // One graph asked for on the command line, in the dialogs' units (Å, fs, eV).
 struct CliGraph {
-    int kind = 0;       // 0 density, 1 charge, 2 current, 3 spectrum, 4 centre of charge
+    GraphKind kind = GraphKind::Density;
     double from = 0;    // Å (density, charge, centre), location Å (current), eV (spectrum)
     double to = 0;      // Å, or eV for the spectrum
     double span = 0;    // display time in fs, or the temporal multiple of a spectrum

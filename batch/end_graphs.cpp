@@ -3,46 +3,31 @@
 #include <map>
 
 #include "graphs/graph_file.h"
-#include "graphs/graph_kind.h"
+#include "graphs/graph_kind_table.h"
 #include "graphs/series_collisions.h"
 #include "model/number_text.h"
 
 namespace {
 
-const char* KindWord(int kind) {
-    switch (kind) {
-        case kGraphDensity:
-            return "density";
-        case kGraphCharge:
-            return "charge";
-        case kGraphCurrent:
-            return "current";
-        case kGraphSpectrum:
-            return "spectrum";
-        default:
-            return "center";
-    }
-}
-
 bool HasSeriesName(const CZelDoc& doc) {
-    return doc.m_nKind != kGraphDensity && !doc.m_szTag.empty();
+    return WritesSeriesFiles(doc.m_nKind) && !doc.m_szTag.empty();
 }
 
 }  // namespace
 
 std::vector<std::string> EndGraphFileNames(const DocumentList& documents) {
     std::vector<std::string> names;
-    std::map<int, int> unnamed;  // graphs of each kind without a series name so far
+    std::map<GraphKind, int> unnamed;  // graphs of each kind without a series name so far
     for (const auto& doc : documents.documents) {
-        if (!isGraphKind(doc->m_nKind)) {
+        if (!doc->m_nKind) {
             continue;
         }
         if (HasSeriesName(*doc)) {
             names.push_back(SeriesEndFileName(doc->m_szTag));
             continue;
         }
-        const int n = ++unnamed[doc->m_nKind];
-        names.push_back(std::string(KindWord(doc->m_nKind)) + "-end" +
+        const int n = ++unnamed[*doc->m_nKind];
+        names.push_back(std::string(KindFacts(*doc->m_nKind).fileWord) + "-end" +
                         (n > 1 ? "-" + formatInt(n) : std::string()) + ".zel");
     }
     return names;
@@ -52,13 +37,13 @@ Status CheckEndGraphFileNames(const DocumentList& documents) {
     const std::vector<std::string> names = EndGraphFileNames(documents);
     std::size_t k = 0;
     for (const auto& doc : documents.documents) {
-        if (!isGraphKind(doc->m_nKind)) {
+        if (!doc->m_nKind) {
             continue;
         }
         const std::string& name = names[k++];
         for (const auto& other : documents.documents) {
-            if (other.get() == doc.get() || !isGraphKind(other->m_nKind) ||
-                !HasSeriesName(*other) || !SeriesWritesFile(other->m_szTag, name)) {
+            if (other.get() == doc.get() || !HasSeriesName(*other) ||
+                !SeriesWritesFile(other->m_szTag, name)) {
                 continue;
             }
             return Status::refused("the series name '" + other->m_szTag + "' would also write " +
@@ -71,14 +56,14 @@ Status CheckEndGraphFileNames(const DocumentList& documents) {
 
 std::vector<std::string> EndGraphTexts(EngineContext& context) {
     for (const auto& doc : context.documents.documents) {
-        if (doc->m_nKind == kGraphDensity) {
+        if (doc->m_nKind == GraphKind::Density) {
             RefreshGraphsAfterCase(context.project, context.run, *doc, context.feed);
         }
     }
     const GraphRunInfo run = MakeGraphRunInfo(context.project, context.run);
     std::vector<std::string> texts;
     for (const auto& doc : context.documents.documents) {
-        if (isGraphKind(doc->m_nKind)) {
+        if (doc->m_nKind) {
             texts.push_back(GraphFileText(*doc, run, GraphFileParts::HeaderAndData));
         }
     }

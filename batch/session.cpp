@@ -1,6 +1,6 @@
 #include "batch/session.h"
 
-#include "graphs/graph_kind.h"
+#include "graphs/graph_kind_table.h"
 
 Session::Session(const ProjectSource& source, const std::string& seriesFolder)
     : context(project, run, documents, dialogs, seriesFolder) {
@@ -24,33 +24,20 @@ Status OpenSession(Session& s) {
     return Status::success();
 }
 
-std::string GraphKindName(int kind) {
-    switch (kind) {
-        case kGraphDensity:
-            return "density graph";
-        case kGraphCharge:
-            return "charge graph";
-        case kGraphCurrent:
-            return "current graph";
-        case kGraphSpectrum:
-            return "spectrum graph";
-        case kGraphCentre:
-            return "centre-of-charge graph";
-        default:
-            return "graph";
-    }
+std::string GraphKindName(GraphKind kind) {
+    return std::string(KindFacts(kind).name);
 }
 
 namespace {
 
-Status MakeGraph(Session& s, int kind) {
-    s.run.graphRequest = kind;
+Status MakeGraph(Session& s, GraphKind kind) {
+    s.run.graphRequest = RequestCode(kind);
     GraphCommandContext commands = GraphCommands(s.context);
     CZelDoc& doc = NewGraph(commands, kind);
     if (!s.dialogs.messages.empty()) {
         return Status::refused(GraphKindName(kind) + ": " + s.dialogs.firstMessage());
     }
-    if (isGraphKind(doc.m_nKind) && doc.m_nKind != kGraphDensity && !doc.m_szTag.empty()) {
+    if (WritesSeriesFiles(doc.m_nKind) && !doc.m_szTag.empty()) {
         s.tagged.push_back(&doc);
     }
     return Status::success();
@@ -62,7 +49,7 @@ Status MakeGraphs(Session& s, const std::vector<CliGraph>& graphs) {
     if (graphs.empty()) {
         s.dialogs.graph.reset();
         s.dialogs.defaultSeriesName = s.project.title;
-        return MakeGraph(s, kGraphCharge);
+        return MakeGraph(s, GraphKind::Charge);
     }
     for (const CliGraph& g : graphs) {
         s.dialogs.graph = g;

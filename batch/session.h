@@ -37,4 +37,4 @@ Status OpenSession(Session& session);
 Status MakeGraphs(Session& session, const std::vector<CliGraph>& graphs);
 
 // The name of a graph kind for messages ("charge graph").
-std::string GraphKindName(int kind);
+std::string GraphKindName(GraphKind kind);

@@ -20,7 +20,7 @@ SummaryRow SummaryRowOf(const RunState& run) {
 double SummaryValue(const CZelDoc& doc, int lastSample) {
     std::lock_guard lock(doc.m_mutex);
     const auto& series = doc.m_pSeries;
-    if (doc.m_nKind == kGraphSpectrum) {
+    if (doc.m_nKind == GraphKind::Spectrum) {
         double sum = 0;
         for (std::size_t j = 0; j < series.size() && j <= static_cast<std::size_t>(doc.m_nCount);
              ++j) {

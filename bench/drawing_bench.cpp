@@ -27,10 +27,10 @@ class CountingCanvas : public Canvas {
 
 // Realistic sizes: a density of 5138 grid points with a barrier, 1000 samples of a time graph
 // (5000 fs at 5 fs), a spectrum of 500 points.
-std::unique_ptr<CZelDoc> benchDocument(int kind) {
+std::unique_ptr<CZelDoc> benchDocument(GraphKind kind) {
     auto doc = std::make_unique<CZelDoc>();
     doc->m_nKind = kind;
-    if (kind == kGraphDensity) {
+    if (kind == GraphKind::Density) {
         doc->m_dTo = 20550;
         const std::size_t points = 5138;
         doc->m_pDensity.resize(points);
@@ -39,7 +39,7 @@ std::unique_ptr<CZelDoc> benchDocument(int kind) {
             doc->m_pDensity[k] = std::exp(-std::pow((k - 1800.0) / 200.0, 2));
             doc->m_pPotential[k] = (k > 2540 && k < 2580) ? 4e-21 : 0.0;
         }
-    } else if (kind == kGraphSpectrum) {
+    } else if (kind == GraphKind::Spectrum) {
         doc->m_dTo = 0.1;
         doc->m_nCount = 500;
         doc->m_pSeries.resize(501);
@@ -53,14 +53,14 @@ std::unique_ptr<CZelDoc> benchDocument(int kind) {
         doc->m_pSeries.resize(1001);
         for (std::size_t j = 1; j <= 1000; ++j) {
             const double t = static_cast<double>(j);
-            doc->m_pSeries[j] = kind == kGraphCentre ? 15000 + t : 1 - std::exp(-t / 300);
+            doc->m_pSeries[j] = kind == GraphKind::Centre ? 15000 + t : 1 - std::exp(-t / 300);
         }
     }
     return doc;
 }
 
 void BM_DrawGraph(benchmark::State& state) {
-    const auto doc = benchDocument(static_cast<int>(state.range(0)));
+    const auto doc = benchDocument(static_cast<GraphKind>(state.range(0)));
     const ViewRunInfo run{4e-10, 5e-15, 400, 3, false};
     CountingCanvas canvas;
     for (auto _ : state) {
@@ -70,7 +70,7 @@ void BM_DrawGraph(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawGraph)
     ->ArgName("kind")
-    ->DenseRange(kGraphDensity, kGraphCentre)
+    ->DenseRange(static_cast<int>(GraphKind::Density), static_cast<int>(GraphKind::Centre))
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

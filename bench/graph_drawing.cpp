@@ -28,10 +28,10 @@ double bump(double x, double centre, double width) {
 }
 
 // A document of `kind` filled as a finished case leaves it.
-void fillDocument(CZelDoc& doc, int kind) {
+void fillDocument(CZelDoc& doc, GraphKind kind) {
     doc.m_nKind = kind;
     doc.m_szTitle = "bench";
-    if (kind == kGraphDensity) {
+    if (kind == GraphKind::Density) {
         doc.m_dFrom = 0;
         doc.m_dTo = 20550;
         const std::size_t n = static_cast<std::size_t>(DensityGridRange(0, 20550, kDz).count());
@@ -43,7 +43,7 @@ void fillDocument(CZelDoc& doc, int kind) {
         }
         return;
     }
-    if (kind == kGraphSpectrum) {
+    if (kind == GraphKind::Spectrum) {
         doc.m_dFrom = 0;
         doc.m_dTo = 0.1;
         doc.m_nCount = 500;
@@ -61,13 +61,13 @@ void fillDocument(CZelDoc& doc, int kind) {
     doc.m_pSeries.assign(n + 1, 0.0);
     for (std::size_t i = 1; i <= n; ++i) {
         const double t = static_cast<double>(i) / static_cast<double>(n);
-        doc.m_pSeries[i] = kind == kGraphCharge    ? 0.8 / (1 + std::exp(-(t - 0.5) * 12))
-                           : kind == kGraphCurrent ? 3e-6 * std::sin(t * 6.28)
-                                                   : 7000e-10 + 9000e-10 * t;
+        doc.m_pSeries[i] = kind == GraphKind::Charge    ? 0.8 / (1 + std::exp(-(t - 0.5) * 12))
+                           : kind == GraphKind::Current ? 3e-6 * std::sin(t * 6.28)
+                                                        : 7000e-10 + 9000e-10 * t;
     }
 }
 
-void drawBench(benchmark::State& state, int kind) {
+void drawBench(benchmark::State& state, GraphKind kind) {
     CZelDoc doc;
     fillDocument(doc, kind);
     const ViewRunInfo run{kDz, kDt, 1000, 1, false};
@@ -85,19 +85,19 @@ void drawBench(benchmark::State& state, int kind) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(drawBench, density, kGraphDensity)
+BENCHMARK_CAPTURE(drawBench, density, GraphKind::Density)
     ->Name("draw_density")
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(drawBench, charge, kGraphCharge)
+BENCHMARK_CAPTURE(drawBench, charge, GraphKind::Charge)
     ->Name("draw_charge")
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(drawBench, current, kGraphCurrent)
+BENCHMARK_CAPTURE(drawBench, current, GraphKind::Current)
     ->Name("draw_current")
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(drawBench, spectrum, kGraphSpectrum)
+BENCHMARK_CAPTURE(drawBench, spectrum, GraphKind::Spectrum)
     ->Name("draw_spectrum")
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(drawBench, centre, kGraphCentre)
+BENCHMARK_CAPTURE(drawBench, centre, GraphKind::Centre)
     ->Name("draw_center")
     ->Unit(benchmark::kMicrosecond);
 

@@ -31,7 +31,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const int kGraphKinds[] = {kGraphCharge, kGraphCurrent, kGraphSpectrum, kGraphCentre};
+const GraphKind kGraphKinds[] = {GraphKind::Charge, GraphKind::Current, GraphKind::Spectrum,
+                                 GraphKind::Centre};
 
 // Every dialog confirmed as shown, as a command-line run confirms it; no project note.
 struct ConfirmingDialogs : BatchDialogs, ProjectDialogs {
@@ -91,8 +92,8 @@ double HeadlessSeconds(const std::string& path) {
         std::fprintf(stderr, "%s\n", built.message.c_str());
         std::exit(1);
     }
-    for (const int kind : kGraphKinds) {
-        run.graphRequest = kind;
+    for (const GraphKind kind : kGraphKinds) {
+        run.graphRequest = RequestCode(kind);
         GraphCommandContext commands = GraphCommands(context);
         NewGraph(commands, kind);
     }

@@ -72,10 +72,10 @@ void BM_DoubleBarrierRun(benchmark::State& state, std::vector<SpectrumGraphValue
             return;
         }
         GraphCommandContext commands = GraphCommands(context);
-        NewGraph(commands, kGraphCharge);
+        NewGraph(commands, GraphKind::Charge);
         for (const SpectrumGraphValues& values : spectra) {
             dialogs.spectra.push_back(values);
-            NewGraph(commands, kGraphSpectrum);
+            NewGraph(commands, GraphKind::Spectrum);
         }
         state.ResumeTiming();
         if (!OnRun(context)) {

@@ -38,7 +38,7 @@ struct RunState {
     std::atomic<int> quitRequested{0};  // Quit or exit asked the worker to end
     std::atomic<int> openGraphs{0};     // number of open graph windows
     std::atomic<int> drawEnabled{0};    // views draw only while 1
-    std::atomic<int> graphRequest{0};   // kind of the next graph document to create
+    std::atomic<int> graphRequest{0};   // RequestCode of the next document: kind 0..4, 10 or 100
     std::atomic<int> moreCases{1};      // 1 while further cases follow the one just finished
     std::atomic<int> step{0};           // time-step counter n of the current case
     std::atomic<int> msPerStep{0};      // mean duration of the last 11 steps, whole ms

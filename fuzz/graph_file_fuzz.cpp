@@ -70,14 +70,14 @@ void CheckShape(const CZelDoc& doc) {
         return static_cast<long long>(a.size()) <= kMaxGraphValues;
     };
     check(bounded(doc.m_pSeries) && bounded(doc.m_pDensity) && bounded(doc.m_pPotential));
-    if (doc.m_nKind == kGraphDensity) {
+    if (doc.m_nKind == GraphKind::Density) {
         check(doc.m_pSeries.empty() && doc.m_pDensity.size() == doc.m_pPotential.size());
-    } else if (isGraphKind(doc.m_nKind)) {
+    } else if (doc.m_nKind) {
         check(doc.m_pDensity.empty() && doc.m_pPotential.empty());
     } else {
         check(doc.m_pSeries.empty() && doc.m_pDensity.empty() && doc.m_pPotential.empty());
     }
-    if (doc.m_nKind == kGraphSpectrum) {
+    if (doc.m_nKind == GraphKind::Spectrum) {
         check(doc.m_nCount >= 1 &&
               doc.m_pSeries.size() == static_cast<std::size_t>(doc.m_nCount) + 1);
     }
@@ -106,7 +106,7 @@ void CheckSameGraph(const CZelDoc& read, const CZelDoc& written) {
 // there the reopened range may take other grid points than the saved one. Such a graph must still
 // reopen without a message and save to the same file from the second save on.
 bool RangeKeepsItsGridPoints(const CZelDoc& doc, const GraphRunInfo& run) {
-    if (doc.m_nKind != kGraphDensity) {
+    if (doc.m_nKind != GraphKind::Density) {
         return true;
     }
     const auto saved = [](double value) { return std::strtod(formatReal(value).c_str(), nullptr); };
@@ -130,7 +130,7 @@ void CheckRoundTrip(const CZelDoc& doc, const GraphRunInfo& run) {
     CZelDoc third;
     check(Read(third, "g.zel", {{"g.zel", second}}, run) == 0);
     checkSameText(GraphFileText(third, run, GraphFileParts::HeaderAndData), second);
-    if (doc.m_nKind == kGraphDensity) {
+    if (doc.m_nKind == GraphKind::Density) {
         return;  // densities have no series
     }
     // Series name "q": the header file q.zel and the data file of case 3.
@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CZelDoc doc;
         Read(doc, names[k], files[k], run);
         CheckShape(doc);
-        if (!isGraphKind(doc.m_nKind)) {
+        if (!doc.m_nKind) {
             continue;
         }
         if (Small(doc)) {

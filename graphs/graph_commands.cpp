@@ -11,7 +11,7 @@
 namespace {
 
 bool writesSeries(const CZelDoc& doc) {
-    return isGraphKind(doc.m_nKind) && doc.m_nKind != kGraphDensity && !doc.m_szTag.empty();
+    return WritesSeriesFiles(doc.m_nKind) && !doc.m_szTag.empty();
 }
 
 // A series name whose files would meet those of an open graph is refused: the graph is made
@@ -58,9 +58,9 @@ void tellClosed(DocumentList& list, int closed) {
 
 bool selected(const CZelDoc& doc, GraphSweep sweep) {
     if (sweep == GraphSweep::AllGraphs) {
-        return isGraphKind(doc.m_nKind);
+        return doc.m_nKind.has_value();
     }
-    return doc.m_nKind == kGraphDensity && doc.m_szTag == kEntireStructureTag;
+    return doc.m_nKind == GraphKind::Density && doc.m_szTag == kEntireStructureTag;
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ bool SeriesCommandsEnabled(const Project& project, bool calculation) {
     return !calculation && project.hasRegions() && project.hasStrengths();
 }
 
-CZelDoc& NewGraph(GraphCommandContext& context, int request) {
+CZelDoc& NewGraph(GraphCommandContext& context, GraphRequestKind request) {
     HeldWorker held(context.worker);
     return createDocument(context, {request, "", ""});
 }
@@ -91,7 +91,7 @@ CZelDoc* OpenGraph(GraphCommandContext& context) {
     if (!path) {
         return nullptr;
     }
-    const GraphRequest request{kRequestFromFile, *path,
+    const GraphRequest request{DocumentRequest::FromFile, *path,
                                withoutExtension(fileNameOf(*path)) + ".zel"};
     HeldWorker held(context.worker);
     return &createDocument(context, request);
@@ -123,7 +123,7 @@ int OpenSeries(GraphCommandContext& context, std::atomic<int>& drawEnabled,
         return 0;
     }
     for (int j = 1; j <= count; ++j) {
-        createDocument(context, {kRequestFromFile, stem + formatInt(j) + ".zel",
+        createDocument(context, {DocumentRequest::FromFile, stem + formatInt(j) + ".zel",
                                  name + formatInt(j) + ".zel"});
     }
     return count;

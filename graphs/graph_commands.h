@@ -36,9 +36,9 @@ bool GraphCommandsEnabled(const Project& project);
 // structure tables do.
 bool SeriesCommandsEnabled(const Project& project, bool calculation);
 
-// A new graph of kind 0..4, or the entire-structure graph (request 10), through its dialog. A
-// series name whose files would meet an open graph's series files is refused with a message.
-CZelDoc& NewGraph(GraphCommandContext& context, int request);
+// A new graph of a kind, through its dialog, or the entire-structure graph. A series name whose
+// files would meet an open graph's series files is refused with a message.
+CZelDoc& NewGraph(GraphCommandContext& context, GraphRequestKind request);
 
 // "Open &Graph...": one chosen file, one document; nothing on Cancel.
 CZelDoc* OpenGraph(GraphCommandContext& context);

@@ -20,39 +20,49 @@ void appendFields(std::string& out, std::initializer_list<std::string> fields) {
     out += '\n';
 }
 
-// The caller holds the document's mutex.
-std::string headerLine(const CZelDoc& doc, const GraphRunInfo& run) {
-    const std::string time = formatReal(run.elapsedSteps * run.dt * units::kSecondsToFemtoseconds);
-    const std::string dtFs = formatReal(run.dt * units::kSecondsToFemtoseconds);
-    std::string line;
-    switch (doc.m_nKind) {
-        case kGraphDensity:
-            line = "z\tW(z)\tV(z)\t";
-            appendFields(line, {formatReal(run.dz * units::kMetresToAngstrom),
-                                formatReal(doc.m_dFrom), formatReal(doc.m_dTo), time});
-            break;
-        case kGraphCharge:
-        case kGraphCentre:
-            line = doc.m_nKind == kGraphCharge ? "t\tQ(t)\t" : "t\tC(t)\t";
-            appendFields(line, {dtFs, formatReal(doc.m_dFrom), formatReal(doc.m_dTo),
-                                formatReal(doc.m_dSpan), time, formatInt(doc.m_nCount)});
-            break;
-        case kGraphCurrent:
-            line = "t\tJ(t)\t";
-            appendFields(line, {dtFs, formatReal(doc.m_dFrom), formatReal(doc.m_dSpan), time,
-                                formatInt(doc.m_nCount)});
-            break;
-        case kGraphSpectrum:
-            line = "E\tF(E)\t";
-            // The spectrum header ends with one more tab before the line end.
-            appendFields(line,
-                         {formatReal(doc.m_dFrom), formatReal(doc.m_dTo), formatInt(doc.m_nCount),
-                          formatReal(doc.m_dSpan), formatInt(doc.m_nSpatialMultiple),
-                          formatInt(doc.m_nSpectrum), time, ""});
-            break;
-        default:
-            break;
+// The text of one header field of the document. The caller holds the document's mutex.
+std::string headerField(HeaderField field, const CZelDoc& doc, const GraphRunInfo& run) {
+    switch (field) {
+        case HeaderField::GridStep:
+            return formatReal(run.dz * units::kMetresToAngstrom);
+        case HeaderField::TimeStep:
+            return formatReal(run.dt * units::kSecondsToFemtoseconds);
+        case HeaderField::From:
+            return formatReal(doc.m_dFrom);
+        case HeaderField::To:
+            return formatReal(doc.m_dTo);
+        case HeaderField::DisplayTime:
+            return formatReal(doc.displayTimeFs());
+        case HeaderField::TemporalMultiple:
+            return formatReal(doc.temporalMultiple());
+        case HeaderField::Time:
+            return formatReal(run.elapsedSteps * run.dt * units::kSecondsToFemtoseconds);
+        case HeaderField::Count:
+            return formatInt(doc.m_nCount);
+        case HeaderField::SpatialMultiple:
+            return formatInt(doc.m_nSpatialMultiple);
+        case HeaderField::SpectrumType:
+            return formatInt(doc.m_nSpectrum);
     }
+    return "";
+}
+
+// The labels, then the fields of the kind, each but the last followed by a tab. The caller holds
+// the document's mutex.
+std::string headerLine(const GraphKindFacts& facts, const CZelDoc& doc, const GraphRunInfo& run) {
+    std::string line(facts.headerLabels);
+    bool first = true;
+    for (const HeaderField field : facts.headerFields) {
+        if (!first) {
+            line += '\t';
+        }
+        line += headerField(field, doc, run);
+        first = false;
+    }
+    if (facts.headerEndsWithTab) {
+        line += '\t';
+    }
+    line += '\n';
     return line;
 }
 
@@ -63,9 +73,9 @@ double entryOrZero(const std::vector<double>& values, long long index) {
 }
 
 // The caller holds the document's mutex. Lines beyond the document's arrays are not written.
-std::string dataLines(const CZelDoc& doc, const GraphRunInfo& run) {
+std::string dataLines(const GraphKindFacts& facts, const CZelDoc& doc, const GraphRunInfo& run) {
     std::string out;
-    if (doc.m_nKind == kGraphDensity) {
+    if (facts.arrays == GraphArrays::DensityAndPotential) {
         const GridRange range = DensityGridRange(doc.m_dFrom, doc.m_dTo, run.dz);
         const long long lines = std::min<long long>(
             range.count(),
@@ -76,14 +86,15 @@ std::string dataLines(const CZelDoc& doc, const GraphRunInfo& run) {
                                formatReal(entryOrZero(doc.m_pDensity, k)),
                                formatReal(entryOrZero(doc.m_pPotential, k))});
         }
-    } else if (isTimeGraph(doc.m_nKind)) {
-        const long long samples = std::min<long long>(
-            SampleCount(doc.m_dSpan, run.dt), static_cast<long long>(doc.m_pSeries.size()) - 1);
+    } else if (facts.arrays == GraphArrays::TimeSeries) {
+        const long long samples =
+            std::min<long long>(SampleCount(doc.displayTimeFs(), run.dt),
+                                static_cast<long long>(doc.m_pSeries.size()) - 1);
         for (long long i = 1; i <= samples; ++i) {
             appendFields(out, {formatReal(static_cast<double>(doc.m_nCount + i - 1) * run.dt),
                                formatReal(entryOrZero(doc.m_pSeries, i))});
         }
-    } else if (doc.m_nKind == kGraphSpectrum) {
+    } else if (facts.arrays == GraphArrays::Spectrum) {
         const long long points =
             std::min<long long>(doc.m_nCount, static_cast<long long>(doc.m_pSeries.size()) - 1);
         for (long long i = 0; i <= points; ++i) {
@@ -110,22 +121,26 @@ bool writeChosenFile(const std::string& path, const std::string& text, MessagePo
 
 std::string GraphFileText(const CZelDoc& doc, const GraphRunInfo& run, GraphFileParts parts) {
     std::lock_guard lock(doc.m_mutex);
-    if (!isGraphKind(doc.m_nKind)) {
+    if (!doc.m_nKind) {
         return "";
     }
+    const GraphKindFacts& facts = KindFacts(*doc.m_nKind);
     std::string text;
     if (parts != GraphFileParts::DataOnly) {
-        text += headerLine(doc, run);
+        text += headerLine(facts, doc, run);
     }
     if (parts != GraphFileParts::HeaderOnly) {
-        text += dataLines(doc, run);
+        text += dataLines(facts, doc, run);
     }
     return text;
 }
 
 bool SaveGraph(const CZelDoc& doc, const GraphRunInfo& run, const std::string& seriesFolder,
                MessagePort& dialogs) {
-    if (doc.m_nKind == kGraphDensity) {
+    if (!doc.m_nKind) {
+        return false;
+    }
+    if (!KindFacts(*doc.m_nKind).seriesFiles) {
         const auto path =
             dialogs.saveFile({"Save Graph", kGraphFileFilter, kGraphFileExtension, ""});
         if (!path) {
@@ -133,9 +148,6 @@ bool SaveGraph(const CZelDoc& doc, const GraphRunInfo& run, const std::string& s
         }
         return writeChosenFile(*path, GraphFileText(doc, run, GraphFileParts::HeaderAndData),
                                dialogs);
-    }
-    if (!isGraphKind(doc.m_nKind)) {
-        return false;
     }
     if (!doc.m_szTag.empty()) {
         if (WriteSeriesFiles(doc, run, seriesFolder)) {

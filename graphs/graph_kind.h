@@ -1,26 +1,48 @@
 #pragma once
 
-// Graph kinds (CZelDoc::m_nKind) and the two further document requests, plus the index rule
-// every graph uses to turn a real into a count or a grid index.
+// Graph kinds (CZelDoc::m_nKind), the two further document requests, plus the index rule every
+// graph uses to turn a real into a count or a grid index.
 
 #include <cmath>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <variant>
 
-inline constexpr int kGraphDensity = 0;   // W(z) with V(z), over position in Å
-inline constexpr int kGraphCharge = 1;    // Q(t) inside a region, over time in fs
-inline constexpr int kGraphCurrent = 2;   // J(t) at a location, over time in fs
-inline constexpr int kGraphSpectrum = 3;  // F(E), over energy in eV
-inline constexpr int kGraphCentre = 4;    // C(t), centre of charge in a region, over time in fs
-// The density graph of the whole grid, made without a dialog. A document keeps this value as its
-// kind until a request gives it another, so it also marks a document that holds no graph.
-inline constexpr int kRequestEntireStructure = 10;
-inline constexpr int kRequestFromFile = 100;  // read the graph from a file
+// The five kinds of graph, by the codes RunState.graphRequest and the new-graph commands use.
+enum class GraphKind : std::int32_t {
+    Density = 0,   // W(z) with V(z), over position in Å
+    Charge = 1,    // Q(t) inside a region, over time in fs
+    Current = 2,   // J(t) at a location, over time in fs
+    Spectrum = 3,  // F(E), over energy in eV
+    Centre = 4,    // C(t), centre of charge in a region, over time in fs
+};
 
-inline bool isGraphKind(int kind) {
-    return kind >= kGraphDensity && kind <= kGraphCentre;
+inline constexpr GraphKind kAllGraphKinds[] = {GraphKind::Density, GraphKind::Charge,
+                                               GraphKind::Current, GraphKind::Spectrum,
+                                               GraphKind::Centre};
+
+// Requests for a document that are no graph kind's dialog, by their RunState.graphRequest codes.
+enum class DocumentRequest : std::int32_t {
+    // The density graph of the whole grid, made without a dialog.
+    EntireStructure = 10,
+    FromFile = 100,  // read the graph from a file
+};
+
+// What a new document is made for: the dialog of a graph kind, or one of the other requests.
+using GraphRequestKind = std::variant<GraphKind, DocumentRequest>;
+
+// The code of a request as RunState.graphRequest holds it: 0..4, 10 or 100.
+inline int RequestCode(GraphRequestKind request) {
+    return std::visit([](auto value) { return static_cast<int>(value); }, request);
 }
-inline bool isTimeGraph(int kind) {
-    return kind == kGraphCharge || kind == kGraphCurrent || kind == kGraphCentre;
-}
+
+// A document's kind: a graph kind, or none while it holds no graph (before its request is read,
+// or after a file that could not be used).
+using DocumentKind = std::optional<GraphKind>;
+
+// Kinds print as their codes (test messages and traces).
+std::ostream& operator<<(std::ostream& out, GraphKind kind);
 
 // Titles and tags of the density graph of the whole grid and of a user's density graph.
 inline constexpr const char* kEntireStructureTag = "Entire Structure";

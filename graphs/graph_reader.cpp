@@ -14,7 +14,7 @@ namespace {
 
 // The header fields of a graph file.
 struct FileHeader {
-    int kind = kRequestEntireStructure;
+    GraphKind kind = GraphKind::Density;
     double fileStep = 0;  // kind 0: grid step of the file, Å; time graphs: time step, fs
     double from = 0;
     double to = 100.0;
@@ -32,24 +32,13 @@ long long sourceIndex(double position) {
     return roundToIndex(position * (1 + 1e-12));
 }
 
-// The kind a label names, or -1.
-int labelKind(const std::string& label, bool densityAllowed) {
-    if (label == "W(z)") {
-        return densityAllowed ? kGraphDensity : -1;
+// The kind a label names; a density graph is never part of a series.
+DocumentKind labelKind(const std::string& label, bool densityAllowed) {
+    const DocumentKind kind = KindOfLabel(label);
+    if (kind && !densityAllowed && !KindFacts(*kind).seriesFiles) {
+        return std::nullopt;
     }
-    if (label == "Q(t)") {
-        return kGraphCharge;
-    }
-    if (label == "J(t)") {
-        return kGraphCurrent;
-    }
-    if (label == "F(E)") {
-        return kGraphSpectrum;
-    }
-    if (label == "C(t)") {
-        return kGraphCentre;
-    }
-    return -1;
+    return kind;
 }
 
 // A real field whose integer part is kept (written as an integer, or the time stamp).
@@ -66,36 +55,54 @@ bool readIntegerPart(WordStream& words, int& value) {
     return true;
 }
 
-// Reads the header fields after the two labels, in the order the writer puts them.
-bool readHeaderFields(WordStream& words, int kind, FileHeader& h) {
-    h.kind = kind;
-    switch (kind) {
-        case kGraphDensity:
-            return words.readWord() && words.readReal(h.fileStep) && words.readReal(h.from) &&
-                   words.readReal(h.to) && readIntegerPart(words, h.shownTime);
-        case kGraphCharge:
-        case kGraphCentre:
-            return words.readReal(h.fileStep) && words.readReal(h.from) && words.readReal(h.to) &&
-                   words.readReal(h.span) && readIntegerPart(words, h.shownTime) &&
-                   readIntegerPart(words, h.count);
-        case kGraphCurrent:
-            return words.readReal(h.fileStep) && words.readReal(h.from) && words.readReal(h.span) &&
-                   readIntegerPart(words, h.shownTime) && readIntegerPart(words, h.count);
-        case kGraphSpectrum:
-            return words.readReal(h.from) && words.readReal(h.to) &&
-                   readIntegerPart(words, h.count) && words.readReal(h.span) &&
-                   readIntegerPart(words, h.spatialMultiple) &&
-                   readIntegerPart(words, h.spectrum) && readIntegerPart(words, h.shownTime);
-        default:
-            return false;
+// Reads one header field into its place in the header.
+bool readHeaderField(WordStream& words, HeaderField field, FileHeader& h) {
+    switch (field) {
+        case HeaderField::GridStep:
+        case HeaderField::TimeStep:
+            return words.readReal(h.fileStep);
+        case HeaderField::From:
+            return words.readReal(h.from);
+        case HeaderField::To:
+            return words.readReal(h.to);
+        case HeaderField::DisplayTime:
+        case HeaderField::TemporalMultiple:
+            return words.readReal(h.span);
+        case HeaderField::Time:
+            return readIntegerPart(words, h.shownTime);
+        case HeaderField::Count:
+            return readIntegerPart(words, h.count);
+        case HeaderField::SpatialMultiple:
+            return readIntegerPart(words, h.spatialMultiple);
+        case HeaderField::SpectrumType:
+            return readIntegerPart(words, h.spectrum);
     }
+    return false;
+}
+
+// Reads the header fields after the two labels, in the order the writer puts them; a density
+// header's third label ("V(z)") is passed over.
+bool readHeaderFields(WordStream& words, GraphKind kind, FileHeader& h) {
+    h.kind = kind;
+    const GraphKindFacts& facts = KindFacts(kind);
+    for (int extra = 2; extra < HeaderLabelCount(facts); ++extra) {
+        if (!words.readWord()) {
+            return false;
+        }
+    }
+    for (const HeaderField field : facts.headerFields) {
+        if (!readHeaderField(words, field, h)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Values a loaded graph must have for the calculation to feed it and the view to draw it:
 // positive file steps; a spectrum with at least one interval, multiples of at least 1 and a
 // known type.
 bool usableHeader(const FileHeader& h) {
-    if (h.kind == kGraphSpectrum) {
+    if (KindFacts(h.kind).arrays == GraphArrays::Spectrum) {
         return h.count >= 1 && h.spatialMultiple >= 1 && h.span >= 1 && h.spectrum >= 0 &&
                h.spectrum <= 2;
     }
@@ -145,7 +152,8 @@ struct LoadedArrays {
 // Fails with the message that tells why the file was not loaded.
 Status loadArrays(const FileHeader& h, WordStream& data, const GraphRunInfo& run,
                   LoadedArrays& out) {
-    if (h.kind == kGraphDensity) {
+    const GraphArrays arrays = KindFacts(h.kind).arrays;
+    if (arrays == GraphArrays::DensityAndPotential) {
         // The writer puts one line per point of the header's range on the file's grid, which is
         // one more than (to − from) / dz when the ends fall between grid points: such a last line
         // is read too, so that a saved density opens with all its points.
@@ -188,7 +196,7 @@ Status loadArrays(const FileHeader& h, WordStream& data, const GraphRunInfo& run
         }
         return Status::success();
     }
-    if (h.kind == kGraphSpectrum) {
+    if (arrays == GraphArrays::Spectrum) {
         const long long points = h.count + 1LL;
         if (!withinBound(points)) {
             return Status::refused(kGraphTooLargeMessage);
@@ -229,7 +237,7 @@ Status loadArrays(const FileHeader& h, WordStream& data, const GraphRunInfo& run
 
 // Reads the header after the labels and the data, and stores them in the document only when
 // everything could be read.
-void loadGraph(CZelDoc& doc, int kind, WordStream& header, WordStream& data,
+void loadGraph(CZelDoc& doc, GraphKind kind, WordStream& header, WordStream& data,
                const GraphRunInfo& run, MessagePort& messages) {
     FileHeader h;
     LoadedArrays arrays;
@@ -314,9 +322,9 @@ void ReadGraphTexts(CZelDoc& doc, const std::string& title, const std::string& f
     if (words.readWord() && words.readWord()) {
         label = words.lastWord();
     }
-    if (const int kind = labelKind(label, true); kind >= 0) {
+    if (const DocumentKind kind = labelKind(label, true)) {
         SetTitle(doc, title);
-        loadGraph(doc, kind, words, words, run, messages);
+        loadGraph(doc, *kind, words, words, run, messages);
         return;
     }
 
@@ -341,11 +349,11 @@ void ReadGraphTexts(CZelDoc& doc, const std::string& title, const std::string& f
     if (header.readWord() && header.readWord()) {
         headerLabel = header.lastWord();
     }
-    const int kind = labelKind(headerLabel, false);
-    if (kind < 0) {
+    const DocumentKind kind = labelKind(headerLabel, false);
+    if (!kind) {
         return;
     }
     // The data are the chosen file's own.
     WordStream data(text);
-    loadGraph(doc, kind, header, data, run, messages);
+    loadGraph(doc, *kind, header, data, run, messages);
 }

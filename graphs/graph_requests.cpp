@@ -52,7 +52,7 @@ void RequestDensityGraph(CZelDoc& doc, const GraphRunInfo& run, GraphDialogs& di
 }
 
 void RequestEntireStructure(CZelDoc& doc, const GraphRunInfo& run) {
-    doc.m_nKind = kGraphDensity;
+    doc.m_nKind = GraphKind::Density;
     doc.m_dFrom = 0;
     doc.m_dTo = run.gridLengthAng();
     doc.m_nComponent = 3;
@@ -60,25 +60,25 @@ void RequestEntireStructure(CZelDoc& doc, const GraphRunInfo& run) {
     SetTag(doc, kEntireStructureTag);
 }
 
-void RequestRegionGraph(CZelDoc& doc, int kind, const GraphRunInfo& run, const Project& project,
-                        GraphDialogs& dialogs) {
+void RequestRegionGraph(CZelDoc& doc, GraphKind kind, const GraphRunInfo& run,
+                        const Project& project, GraphDialogs& dialogs) {
     const double length = run.gridLengthAng();
-    const bool charge = kind == kGraphCharge;
+    const bool charge = kind == GraphKind::Charge;
     const RegionGraphValues shown{regionEndAng(project, project.regionCount - 1), length, 5000,
                                   charge ? "Transmitted Charge" : "Center of Charge", ""};
     if (const auto entered = dialogs.newRegionGraph(shown)) {
         doc.m_dFrom = entered->fromAng;
         doc.m_dTo = entered->toAng;
-        doc.m_dSpan = entered->spanFs;
+        doc.setDisplayTimeFs(entered->spanFs);
         SetTitle(doc, entered->title);
         SetTag(doc, acceptedSeriesName(entered->seriesName, dialogs));
     }
     if (doc.m_dFrom < 0 || doc.m_dFrom >= length || doc.m_dTo <= 0 || doc.m_dTo > length ||
-        doc.m_dSpan <= 1 || tooManySamples(doc.m_dSpan, run.dt)) {
+        doc.displayTimeFs() <= 1 || tooManySamples(doc.displayTimeFs(), run.dt)) {
         dialogs.message(kIllegalValuesMessage);
         doc.m_dFrom = shown.fromAng;
         doc.m_dTo = shown.toAng;
-        doc.m_dSpan = shown.spanFs;
+        doc.setDisplayTimeFs(shown.spanFs);
         SetTitle(doc, charge ? "Transmitted charge" : "Center of charge");
         SetTag(doc, "");
     }
@@ -90,15 +90,15 @@ void RequestCurrentGraph(CZelDoc& doc, const GraphRunInfo& run, const Project& p
     const CurrentGraphValues shown{regionEndAng(project, 1), 5000, "Input Current", ""};
     if (const auto entered = dialogs.newCurrentGraph(shown)) {
         doc.m_dFrom = entered->locationAng;
-        doc.m_dSpan = entered->spanFs;
+        doc.setDisplayTimeFs(entered->spanFs);
         SetTitle(doc, entered->title);
         SetTag(doc, acceptedSeriesName(entered->seriesName, dialogs));
     }
-    if (doc.m_dFrom < 0 || doc.m_dFrom >= length || doc.m_dSpan <= 1 ||
-        tooManySamples(doc.m_dSpan, run.dt)) {
+    if (doc.m_dFrom < 0 || doc.m_dFrom >= length || doc.displayTimeFs() <= 1 ||
+        tooManySamples(doc.displayTimeFs(), run.dt)) {
         dialogs.message(kIllegalValuesMessage);
         doc.m_dFrom = shown.locationAng;
-        doc.m_dSpan = shown.spanFs;
+        doc.setDisplayTimeFs(shown.spanFs);
         SetTitle(doc, "Input current");
         SetTag(doc, "");
     }
@@ -113,7 +113,7 @@ void RequestSpectrumGraph(CZelDoc& doc, GraphDialogs& dialogs) {
         doc.m_dFrom = entered->fromEv;
         doc.m_dTo = entered->toEv;
         doc.m_nCount = entered->points;
-        doc.m_dSpan = entered->temporalMultiple;
+        doc.setTemporalMultiple(entered->temporalMultiple);
         doc.m_nSpatialMultiple = entered->spatialMultiple;
         doc.m_nSpectrum = entered->spectrum;
         SetTag(doc, acceptedSeriesName(entered->seriesName, dialogs));
@@ -123,12 +123,12 @@ void RequestSpectrumGraph(CZelDoc& doc, GraphDialogs& dialogs) {
     }
     // A spatial multiple below 1 would make the spectrum sum step in place for ever, and more
     // points than one graph holds would exhaust memory: both count as illegal values too.
-    if (doc.m_nCount < 1 || doc.m_dFrom == doc.m_dTo || doc.m_dSpan < 1 ||
+    if (doc.m_nCount < 1 || doc.m_dFrom == doc.m_dTo || doc.temporalMultiple() < 1 ||
         doc.m_nSpatialMultiple < 1 || doc.m_nSpectrum < 0 || doc.m_nSpectrum > 2 ||
         doc.m_nCount + 1LL > kMaxGraphValues) {
         dialogs.message(kIllegalValuesMessage);
         doc.m_dTo = shown.toEv;
-        doc.m_dSpan = shown.temporalMultiple;
+        doc.setTemporalMultiple(shown.temporalMultiple);
         doc.m_nCount = shown.points;
         doc.m_nSpectrum = shown.spectrum;
         doc.m_nSpatialMultiple = shown.spatialMultiple;

@@ -17,8 +17,8 @@ inline constexpr const char* kSeriesNameMessage =
 void RequestDensityGraph(CZelDoc& doc, const GraphRunInfo& run, GraphDialogs& dialogs);
 void RequestEntireStructure(CZelDoc& doc, const GraphRunInfo& run);
 // Charge (kind 1) and centre-of-charge (kind 4) graphs.
-void RequestRegionGraph(CZelDoc& doc, int kind, const GraphRunInfo& run, const Project& project,
-                        GraphDialogs& dialogs);
+void RequestRegionGraph(CZelDoc& doc, GraphKind kind, const GraphRunInfo& run,
+                        const Project& project, GraphDialogs& dialogs);
 void RequestCurrentGraph(CZelDoc& doc, const GraphRunInfo& run, const Project& project,
                          GraphDialogs& dialogs);
 void RequestSpectrumGraph(CZelDoc& doc, GraphDialogs& dialogs);

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "graphs/graph_kind.h"
 #include "model/units.h"
 
 struct GraphRunInfo {
@@ -23,9 +24,9 @@ struct GraphRunInfo {
     double gridLengthAng() const { return gridPoints * dz * units::kMetresToAngstrom; }
 };
 
-// Which document to make: a graph kind 0..4, the entire structure (10) or a file (100).
+// Which document to make: a graph kind's, the entire structure's or one read from a file.
 struct GraphRequest {
-    int kind = 0;
+    GraphRequestKind what = GraphKind::Density;
     std::string filePath;  // request 100: the full path of the chosen file
     std::string fileName;  // request 100: the file's name without folder
 };

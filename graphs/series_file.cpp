@@ -41,7 +41,7 @@ bool WriteSeriesFiles(const CZelDoc& doc, const GraphRunInfo& run, const std::st
         std::lock_guard lock(doc.m_mutex);
         tag = doc.m_szTag;
     }
-    if (!isGraphKind(doc.m_nKind) || doc.m_nKind == kGraphDensity || !isPlainFileName(tag)) {
+    if (!WritesSeriesFiles(doc.m_nKind) || !isPlainFileName(tag)) {
         return false;
     }
     bool written = true;

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "graphs/graph_kind.h"
+#include "graphs/graph_kind_table.h"
 #include "graphs/series_collisions.h"
 #include "graphs/series_file.h"
 #include "model/text_file.h"
@@ -78,7 +78,7 @@ std::optional<ForeignSeriesFile> foreignFile(std::string_view seriesName, const 
 }
 
 bool writesSeries(const CZelDoc& doc) {
-    return isGraphKind(doc.m_nKind) && doc.m_nKind != kGraphDensity && isPlainFileName(doc.m_szTag);
+    return WritesSeriesFiles(doc.m_nKind) && isPlainFileName(doc.m_szTag);
 }
 
 }  // namespace

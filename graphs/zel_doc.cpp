@@ -44,21 +44,29 @@ void AllocateGraphArrays(CZelDoc& doc, const GraphRunInfo& run) {
     doc.m_pSeries = {};
     doc.m_pDensity = {};
     doc.m_pPotential = {};
-    if (isTimeGraph(doc.m_nKind)) {
-        doc.m_nCount = static_cast<int>(
-            roundToIndex(run.elapsedSteps * run.dt * units::kSecondsToFemtosecondsExact));
-        doc.m_pSeries = zeroedArray(SampleCount(doc.m_dSpan, run.dt) + 1);
-    } else if (doc.m_nKind == kGraphSpectrum) {
-        doc.m_pSeries = zeroedArray(doc.m_nCount + 1LL);
-    } else if (doc.m_nKind == kGraphDensity) {
-        const GridRange range = DensityGridRange(doc.m_dFrom, doc.m_dTo, run.dz);
-        doc.m_pDensity = zeroedArray(range.count());
-        doc.m_pPotential = zeroedArray(range.count());
-        for (std::size_t k = 0; k < doc.m_pPotential.size(); ++k) {
-            const long long i = range.first + static_cast<long long>(k);
-            if (i >= 0 && i < static_cast<long long>(run.effPotential.size())) {
-                doc.m_pPotential[k] = run.effPotential[static_cast<std::size_t>(i)];
+    if (!doc.m_nKind) {
+        return;
+    }
+    switch (KindFacts(*doc.m_nKind).arrays) {
+        case GraphArrays::TimeSeries:
+            doc.m_nCount = static_cast<int>(
+                roundToIndex(run.elapsedSteps * run.dt * units::kSecondsToFemtosecondsExact));
+            doc.m_pSeries = zeroedArray(SampleCount(doc.displayTimeFs(), run.dt) + 1);
+            break;
+        case GraphArrays::Spectrum:
+            doc.m_pSeries = zeroedArray(doc.m_nCount + 1LL);
+            break;
+        case GraphArrays::DensityAndPotential: {
+            const GridRange range = DensityGridRange(doc.m_dFrom, doc.m_dTo, run.dz);
+            doc.m_pDensity = zeroedArray(range.count());
+            doc.m_pPotential = zeroedArray(range.count());
+            for (std::size_t k = 0; k < doc.m_pPotential.size(); ++k) {
+                const long long i = range.first + static_cast<long long>(k);
+                if (i >= 0 && i < static_cast<long long>(run.effPotential.size())) {
+                    doc.m_pPotential[k] = run.effPotential[static_cast<std::size_t>(i)];
+                }
             }
+            break;
         }
     }
 }
@@ -66,32 +74,31 @@ void AllocateGraphArrays(CZelDoc& doc, const GraphRunInfo& run) {
 bool CZelDoc::OnNewDocument(const GraphRequest& request, const GraphRunInfo& run,
                             const Project& project, GraphDialogs& dialogs) {
     SetStartValues(*this);
-    switch (request.kind) {
-        case kGraphDensity:
-            m_nKind = kGraphDensity;
-            RequestDensityGraph(*this, run, dialogs);
-            break;
-        case kGraphCharge:
-        case kGraphCentre:
-            m_nKind = request.kind;
-            RequestRegionGraph(*this, request.kind, run, project, dialogs);
-            break;
-        case kGraphCurrent:
-            m_nKind = kGraphCurrent;
-            RequestCurrentGraph(*this, run, project, dialogs);
-            break;
-        case kGraphSpectrum:
-            m_nKind = kGraphSpectrum;
-            RequestSpectrumGraph(*this, dialogs);
-            break;
-        case kRequestEntireStructure:
-            RequestEntireStructure(*this, run);
-            break;
-        case kRequestFromFile:
+    if (const auto* other = std::get_if<DocumentRequest>(&request.what)) {
+        if (*other == DocumentRequest::FromFile) {
             ReadGraphDocument(*this, request, run, dialogs);
             return true;
-        default:
-            return true;  // an unknown request leaves an empty document
+        }
+        RequestEntireStructure(*this, run);
+        AllocateGraphArrays(*this, run);
+        return true;
+    }
+    const GraphKind kind = std::get<GraphKind>(request.what);
+    m_nKind = kind;
+    switch (kind) {
+        case GraphKind::Density:
+            RequestDensityGraph(*this, run, dialogs);
+            break;
+        case GraphKind::Charge:
+        case GraphKind::Centre:
+            RequestRegionGraph(*this, kind, run, project, dialogs);
+            break;
+        case GraphKind::Current:
+            RequestCurrentGraph(*this, run, project, dialogs);
+            break;
+        case GraphKind::Spectrum:
+            RequestSpectrumGraph(*this, dialogs);
+            break;
     }
     AllocateGraphArrays(*this, run);
     return true;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "graphs/graph_dialogs.h"
-#include "graphs/graph_kind.h"
+#include "graphs/graph_kind_table.h"
 #include "graphs/graph_run_info.h"
 #include "model/project.h"
 
@@ -21,7 +21,7 @@ inline constexpr std::size_t kTitleCapacity = 103;
 // What a graph document holds: its parameters and arrays, a plain value, so that a copy of a
 // document (the view's snapshot) is one assignment.
 struct GraphContents {
-    int m_nKind = kRequestEntireStructure;  // graph kind, kRequestEntireStructure while none
+    DocumentKind m_nKind;  // the graph kind; none while the document holds no graph
     // Kinds 1, 2, 4: start time of the graph, fs. Kind 3: number of energy intervals n.
     int m_nCount = 1;
     int m_nShownTime = 1;        // time stamp shown while no calculation runs, fs
@@ -40,6 +40,12 @@ struct GraphContents {
     std::vector<double> m_pDensity;    // kind 0: W at the grid points i0..i1 of the region
     std::vector<double> m_pPotential;  // kind 0: potential at the same points, J
     std::string m_szTitle = "TITLE";   // graph title, also the window title
+
+    // m_dSpan by its meaning for the kind (SpanMeaning of the kind table).
+    double displayTimeFs() const { return m_dSpan; }     // time graphs
+    double temporalMultiple() const { return m_dSpan; }  // spectra
+    void setDisplayTimeFs(double fs) { m_dSpan = fs; }
+    void setTemporalMultiple(double multiple) { m_dSpan = multiple; }
 
     bool operator==(const GraphContents&) const = default;
 };

@@ -57,7 +57,8 @@ void DrawDensityOnScreen(const CZelDoc& doc, const ViewRunInfo& run, Canvas& can
     canvas.lineTo(w - kPlotMargin, h - kPlotMargin);
     canvas.lineTo(w - kPlotMargin, kPlotMargin);
     DrawScreenXLabels(canvas, w, h, formatInt(TruncToLong(doc.m_dFrom + 0.5)),
-                      formatInt(TruncToLong(doc.m_dTo + 0.5)), LabelDigits(doc.m_dTo), "Ang");
+                      formatInt(TruncToLong(doc.m_dTo + 0.5)), LabelDigits(doc.m_dTo),
+                      KindFacts(GraphKind::Density).xUnit);
 
     // One density and one potential value per pixel column; the curve ends at the first column
     // whose sample the arrays do not hold.
@@ -93,7 +94,9 @@ void DrawDensityOnScreen(const CZelDoc& doc, const ViewRunInfo& run, Canvas& can
         vMin = std::min(vMin, doc.m_pPotential[static_cast<std::size_t>(k)]);
     }
 
-    DrawScreenYScale(canvas, MakeYScale("P(1e", 0.75 * wMax, 0.75 * wMax), h);
+    DrawScreenYScale(
+        canvas, MakeYScale(KindFacts(GraphKind::Density).screenYLabel, 0.75 * wMax, 0.75 * wMax),
+        h);
     if (vMax - vMin > kFlatPotential && std::isfinite(vMax - vMin)) {
         drawPotential(canvas, w, h, vMax, vMin, potential, columns);
     }

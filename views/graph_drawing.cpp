@@ -30,27 +30,26 @@ void DrawGraph(const CZelDoc& doc, const ViewRunInfo& run, Canvas& canvas) {
     canvas.clear();
     canvas.setPen(kBlackPen);
     std::lock_guard lock(doc.m_mutex);
-    // A graph is drawn only once its arrays exist: the density for kind 0, the series otherwise.
-    switch (doc.m_nKind) {
-        case kGraphDensity:
-            if (!doc.m_pDensity.empty()) {
-                DrawDensityOnScreen(doc, run, canvas);
-            }
-            break;
-        case kGraphCharge:
-        case kGraphCurrent:
-        case kGraphCentre:
-            if (!doc.m_pSeries.empty()) {
-                DrawTimeGraphOnScreen(doc, run, canvas);
-            }
-            break;
-        case kGraphSpectrum:
-            if (!doc.m_pSeries.empty()) {
-                DrawSpectrumOnScreen(doc, canvas);
-            }
-            break;
-        default:
-            break;
+    // A graph is drawn only once its arrays exist: the density for a density graph, the series
+    // otherwise.
+    if (doc.m_nKind) {
+        switch (KindFacts(*doc.m_nKind).arrays) {
+            case GraphArrays::DensityAndPotential:
+                if (!doc.m_pDensity.empty()) {
+                    DrawDensityOnScreen(doc, run, canvas);
+                }
+                break;
+            case GraphArrays::TimeSeries:
+                if (!doc.m_pSeries.empty()) {
+                    DrawTimeGraphOnScreen(doc, run, canvas);
+                }
+                break;
+            case GraphArrays::Spectrum:
+                if (!doc.m_pSeries.empty()) {
+                    DrawSpectrumOnScreen(doc, canvas);
+                }
+                break;
+        }
     }
     drawStatusLine(doc, run, canvas);
 }

@@ -84,7 +84,7 @@ long long DisplaySamples(const CZelDoc& doc, const ViewRunInfo& run) {
     if (!IsUsableScale(run.dt)) {
         return 0;
     }
-    return SampleCount(doc.m_dSpan, run.dt);
+    return SampleCount(doc.displayTimeFs(), run.dt);
 }
 
 GridRange DisplayGridRange(const CZelDoc& doc, const ViewRunInfo& run) {

@@ -34,7 +34,8 @@ bool always(double) {
 void printDensity(const CZelDoc& doc, const ViewRunInfo& run, const PrintFrame& frame,
                   Canvas& canvas) {
     DrawPrintXLabels(canvas, frame, formatInt(TruncToLong(doc.m_dFrom + 0.5)),
-                     formatInt(TruncToLong(doc.m_dTo + 0.5)), LabelDigits(doc.m_dTo), "Ang");
+                     formatInt(TruncToLong(doc.m_dTo + 0.5)), LabelDigits(doc.m_dTo),
+                     KindFacts(GraphKind::Density).xUnit);
     const GridRange range = DisplayGridRange(doc, run);
     const long long held =
         static_cast<long long>(std::min(doc.m_pDensity.size(), doc.m_pPotential.size()));
@@ -59,7 +60,9 @@ void printDensity(const CZelDoc& doc, const ViewRunInfo& run, const PrintFrame& 
         vMin = std::min(vMin, doc.m_pPotential[static_cast<std::size_t>(k)]);
         lastColumn = x;
     }
-    DrawPrintYScale(canvas, frame, MakeYScale("Prob(1e", 0.75 * wMax, 0.75 * wMax));
+    DrawPrintYScale(
+        canvas, frame,
+        MakeYScale(KindFacts(GraphKind::Density).printYLabel, 0.75 * wMax, 0.75 * wMax));
     if (lastColumn < frame.left) {
         return;
     }
@@ -92,13 +95,15 @@ void printDensity(const CZelDoc& doc, const ViewRunInfo& run, const PrintFrame& 
 
 void printSpectrum(const CZelDoc& doc, const PrintFrame& frame, Canvas& canvas) {
     DrawPrintXLabels(canvas, frame, formatReal(doc.m_dFrom), formatReal(doc.m_dTo),
-                     LabelDigits(doc.m_dTo), "eV");
+                     LabelDigits(doc.m_dTo), KindFacts(GraphKind::Spectrum).xUnit);
     const long long n = doc.m_nCount;
     double fMax = 0;
     for (long long k = 0, last = LastHeld(doc.m_pSeries, n); k <= last; ++k) {
         fMax = std::max(fMax, doc.m_pSeries[static_cast<std::size_t>(k)]);
     }
-    DrawPrintYScale(canvas, frame, MakeYScale("E(1e", 0.75 * fMax, 0.75 * fMax));
+    DrawPrintYScale(
+        canvas, frame,
+        MakeYScale(KindFacts(GraphKind::Spectrum).printYLabel, 0.75 * fMax, 0.75 * fMax));
     if (!IsUsableScale(fMax)) {
         return;
     }
@@ -115,11 +120,12 @@ void printSpectrum(const CZelDoc& doc, const PrintFrame& frame, Canvas& canvas) 
 
 void printTimeGraph(const CZelDoc& doc, const ViewRunInfo& run, const PrintFrame& frame,
                     Canvas& canvas) {
+    const GraphKindFacts& facts = KindFacts(*doc.m_nKind);
     const long long n = DisplaySamples(doc, run);
     const double spanFs = static_cast<double>(n) * run.dt * units::kSecondsToFemtoseconds;
     DrawPrintXLabels(canvas, frame, formatInt(doc.m_nCount + 1LL),
                      formatInt(TruncToLong(spanFs + 0.5) + doc.m_nCount),
-                     LabelDigits(spanFs + doc.m_nCount), "fs");
+                     LabelDigits(spanFs + doc.m_nCount), facts.xUnit);
     const std::vector<double>& series = doc.m_pSeries;
     const long long last = LastHeld(series, n);
     const int u = frame.width();
@@ -128,12 +134,12 @@ void printTimeGraph(const CZelDoc& doc, const ViewRunInfo& run, const PrintFrame
         return SampleOr0(series,
                          TruncToLong(static_cast<double>(n - 1) / u * (x - frame.left) + 1));
     };
-    if (doc.m_nKind == kGraphCharge) {
+    if (doc.m_nKind == GraphKind::Charge) {
         double qMax = 0;
         for (long long j = 1; j <= last; ++j) {
             qMax = std::max(qMax, series[static_cast<std::size_t>(j)]);
         }
-        DrawPrintYScale(canvas, frame, MakeYScale("Q(1e", 0.75 * qMax, 0.75 * qMax));
+        DrawPrintYScale(canvas, frame, MakeYScale(facts.printYLabel, 0.75 * qMax, 0.75 * qMax));
         if (IsUsableScale(qMax) && n >= 1) {
             drawColumns(
                 canvas, frame, value,
@@ -142,7 +148,7 @@ void printTimeGraph(const CZelDoc& doc, const ViewRunInfo& run, const PrintFrame
         }
         return;
     }
-    if (doc.m_nKind == kGraphCurrent) {
+    if (doc.m_nKind == GraphKind::Current) {
         double jMax = 0;
         double jMin = 0;
         for (long long j = 1; j <= last; ++j) {
@@ -151,7 +157,7 @@ void printTimeGraph(const CZelDoc& doc, const ViewRunInfo& run, const PrintFrame
         }
         const double s = 0.75 * jMax + 0.25 * jMin;
         const int sign = s < kGap ? -1 : 1;
-        DrawPrintYScale(canvas, frame, MakeYScale("J(1e", sign * s, sign * s, sign));
+        DrawPrintYScale(canvas, frame, MakeYScale(facts.printYLabel, sign * s, sign * s, sign));
         const double range = jMin - jMax;
         if (!(range < 0) || !std::isfinite(range) || n < 1 || u <= 0) {
             return;
@@ -175,7 +181,7 @@ void printTimeGraph(const CZelDoc& doc, const ViewRunInfo& run, const PrintFrame
             cMin = std::min(cMin, c);
         }
     }
-    DrawPrintYScale(canvas, frame, MakeYScale("C(1e", 0.75 * cMax, 0.75 * cMax));
+    DrawPrintYScale(canvas, frame, MakeYScale(facts.printYLabel, 0.75 * cMax, 0.75 * cMax));
     const double range = cMax - cMin;
     if (!(range > 0) || !std::isfinite(range) || n < 1) {
         return;
@@ -211,19 +217,18 @@ void DrawPrintXLabels(Canvas& canvas, const PrintFrame& frame, const std::string
 
 void DrawPrintGraph(const CZelDoc& doc, const ViewRunInfo& run, const PrintFrame& frame,
                     Canvas& canvas) {
-    switch (doc.m_nKind) {
-        case kGraphDensity:
+    if (!doc.m_nKind) {
+        return;
+    }
+    switch (KindFacts(*doc.m_nKind).arrays) {
+        case GraphArrays::DensityAndPotential:
             printDensity(doc, run, frame, canvas);
             break;
-        case kGraphSpectrum:
+        case GraphArrays::Spectrum:
             printSpectrum(doc, frame, canvas);
             break;
-        case kGraphCharge:
-        case kGraphCurrent:
-        case kGraphCentre:
+        case GraphArrays::TimeSeries:
             printTimeGraph(doc, run, frame, canvas);
-            break;
-        default:
             break;
     }
 }

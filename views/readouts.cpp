@@ -14,21 +14,6 @@ constexpr int kMargin = 22;
 constexpr std::size_t kLeftTextLimit = 199;
 constexpr std::size_t kRightTextLimit = 99;
 
-const char* clickInsideMessage(int kind) {
-    switch (kind) {
-        case kGraphDensity:
-            return "Please click inside the Probablity density graph.";
-        case kGraphCharge:
-            return "Please click inside the Charge graph.";
-        case kGraphCurrent:
-            return "Please click inside the Current graph.";
-        case kGraphSpectrum:
-            return "Please click inside the Energy spectrum graph.";
-        default:
-            return "Please click inside the Center of charge graph.";
-    }
-}
-
 const char* componentName(int component) {
     switch (component) {
         case 0:
@@ -59,7 +44,7 @@ struct TimeClick {
 
 TimeClick timeClick(const CZelDoc& doc, const ViewRunInfo& run, const PlotClick& click) {
     TimeClick out;
-    out.span = TruncToLong(doc.m_dSpan + 0.5) - 1;
+    out.span = TruncToLong(doc.displayTimeFs() + 0.5) - 1;
     out.samples = DisplaySamples(doc, run);
     const long long start = doc.m_nCount + 1LL;
     const double lastStep = static_cast<double>(out.samples - 1);
@@ -161,10 +146,11 @@ std::string chargeLeftText(const CZelDoc& doc, const ViewRunInfo& run, const Tim
 }
 
 std::string leftText(const CZelDoc& doc, const ViewRunInfo& run, const PlotClick& click) {
-    if (doc.m_nKind == kGraphDensity) {
+    const GraphArrays arrays = KindFacts(*doc.m_nKind).arrays;
+    if (arrays == GraphArrays::DensityAndPotential) {
         return densityLeftText(doc, run, click);
     }
-    if (doc.m_nKind == kGraphSpectrum) {
+    if (arrays == GraphArrays::Spectrum) {
         const double e = doc.m_dFrom + (doc.m_dTo - doc.m_dFrom) * click.fraction();
         const long long p = TruncToLong(click.fraction() * doc.m_nCount);
         if (!holds(doc.m_pSeries, p)) {
@@ -176,11 +162,11 @@ std::string leftText(const CZelDoc& doc, const ViewRunInfo& run, const PlotClick
     if (!holds(doc.m_pSeries, t.sample)) {
         return "";
     }
-    if (doc.m_nKind == kGraphCharge) {
+    if (doc.m_nKind == GraphKind::Charge) {
         return chargeLeftText(doc, run, t);
     }
     const std::string value = formatReal(at(doc.m_pSeries, t.sample));
-    if (doc.m_nKind == kGraphCurrent) {
+    if (doc.m_nKind == GraphKind::Current) {
         return "For the time of " + formatInt(t.time) + " fs, the current is " + value + " at " +
                formatReal(doc.m_dFrom) + " Ang.";
     }
@@ -192,7 +178,8 @@ std::string leftText(const CZelDoc& doc, const ViewRunInfo& run, const PlotClick
 std::string rightText(const CZelDoc& doc, const ViewRunInfo& run, const PlotClick& click) {
     long long first = 0;
     long long last = 0;
-    if (doc.m_nKind == kGraphDensity) {
+    const GraphArrays arrays = KindFacts(*doc.m_nKind).arrays;
+    if (arrays == GraphArrays::DensityAndPotential) {
         const GridRange range = DisplayGridRange(doc, run);
         const long long points = range.last - range.first;
         const long long g = TruncToLong(click.fraction() * static_cast<double>(points) +
@@ -209,7 +196,7 @@ std::string rightText(const CZelDoc& doc, const ViewRunInfo& run, const PlotClic
         };
         return extremaText("Position", position(e.minAt), position(e.maxAt), "Ang", e);
     }
-    if (doc.m_nKind == kGraphSpectrum) {
+    if (arrays == GraphArrays::Spectrum) {
         const long long n = doc.m_nCount;
         const long long p = TruncToLong(click.fraction() * static_cast<double>(n));
         if (!limitWindow(doc.m_pSeries, p, n / 50, 0, n, first, last)) {
@@ -237,14 +224,14 @@ template <class Compose>
 std::string clickText(const CZelDoc& doc, const ViewRunInfo& run, int w, int h, int x, int y,
                       std::size_t limit, Compose compose) {
     std::lock_guard lock(doc.m_mutex);
-    if (!isGraphKind(doc.m_nKind)) {
+    if (!doc.m_nKind) {
         return "";
     }
     std::string text;
     if (x >= kMargin && x <= w - kMargin && y >= kMargin && y <= h - kMargin) {
         text = compose(doc, run, PlotClick{x - kMargin, w - 2LL * kMargin});
     } else {
-        text = clickInsideMessage(doc.m_nKind);
+        text = KindFacts(*doc.m_nKind).clickInside;
     }
     if (text.size() > limit) {
         text.resize(limit);

@@ -8,7 +8,7 @@ void DrawSpectrumOnScreen(const CZelDoc& doc, Canvas& canvas) {
     const int h = canvas.height();
     DrawScreenAxes(canvas, w, h);
     DrawScreenXLabels(canvas, w, h, formatReal(doc.m_dFrom), formatReal(doc.m_dTo),
-                      LabelDigits(doc.m_dTo), "eV");
+                      LabelDigits(doc.m_dTo), KindFacts(GraphKind::Spectrum).xUnit);
 
     const long long n = doc.m_nCount;
     double fMax = 0;
@@ -16,7 +16,9 @@ void DrawSpectrumOnScreen(const CZelDoc& doc, Canvas& canvas) {
         fMax = std::max(fMax, SampleOr0(doc.m_pSeries, k));
     }
     // The spectrum's label reads "E(1e", as the potential's does.
-    DrawScreenYScale(canvas, MakeYScale("E(1e", 0.75 * fMax, 0.75 * fMax), h);
+    DrawScreenYScale(
+        canvas, MakeYScale(KindFacts(GraphKind::Spectrum).screenYLabel, 0.75 * fMax, 0.75 * fMax),
+        h);
     const int width = w - 2 * kPlotMargin;
     if (width <= 0 || !IsUsableScale(fMax)) {
         return;

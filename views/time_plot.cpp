@@ -49,7 +49,8 @@ void drawCharge(const std::vector<double>& series, const TimeColumns& columns, i
     for (long long j = 1, last = LastHeld(series, columns.samples); j <= last; ++j) {
         qMax = std::max(qMax, SampleOr0(series, j));
     }
-    DrawScreenYScale(canvas, MakeYScale("Q(1e", 0.75 * qMax, 0.75 * qMax), h);
+    DrawScreenYScale(
+        canvas, MakeYScale(KindFacts(GraphKind::Charge).screenYLabel, 0.75 * qMax, 0.75 * qMax), h);
     if (!IsUsableScale(qMax)) {
         return;
     }
@@ -71,7 +72,9 @@ void drawCurrent(const std::vector<double>& series, const TimeColumns& columns, 
     // The value at the tick; a tick value below 1e-50 is labelled by its magnitude.
     const double s = 0.25 * jMin + 0.75 * jMax;
     const int sign = s < kGap ? -1 : 1;
-    DrawScreenYScale(canvas, MakeYScale("J(1e", sign * s, sign * s, sign), h, sign == 1 ? 2 : 0);
+    DrawScreenYScale(
+        canvas, MakeYScale(KindFacts(GraphKind::Current).screenYLabel, sign * s, sign * s, sign), h,
+        sign == 1 ? 2 : 0);
     const double range = jMin - jMax;
     if (!(range < 0) || !std::isfinite(range) || w <= 2 * kPlotMargin) {
         return;  // no current yet (no scale) or no plot columns: no zero line and no curve
@@ -99,7 +102,8 @@ void drawCentre(const std::vector<double>& series, const TimeColumns& columns, i
         }
     }
     // The exponent comes from the smallest value, the number from the largest.
-    DrawScreenYScale(canvas, MakeYScale("X(1e", 0.75 * cMin, 0.75 * cMax), h);
+    DrawScreenYScale(
+        canvas, MakeYScale(KindFacts(GraphKind::Centre).screenYLabel, 0.75 * cMin, 0.75 * cMax), h);
     const double range = cMin - cMax;
     if (!(range < 0) || !std::isfinite(range)) {
         return;  // one value or none: no scale for the curve
@@ -118,20 +122,23 @@ void DrawTimeGraphOnScreen(const CZelDoc& doc, const ViewRunInfo& run, Canvas& c
     const int w = canvas.width();
     const int h = canvas.height();
     DrawScreenAxes(canvas, w, h);
-    const long long right = TruncToLong(doc.m_dSpan + 0.5) + doc.m_nCount;
+    const long long right = TruncToLong(doc.displayTimeFs() + 0.5) + doc.m_nCount;
     DrawScreenXLabels(canvas, w, h, formatInt(doc.m_nCount + 1LL), formatInt(right),
-                      LabelDigits(static_cast<double>(right)), "fs");
+                      LabelDigits(static_cast<double>(right)), KindFacts(*doc.m_nKind).xUnit);
 
     const TimeColumns columns{w, DisplaySamples(doc, run)};
-    switch (doc.m_nKind) {
-        case kGraphCharge:
+    switch (*doc.m_nKind) {
+        case GraphKind::Charge:
             drawCharge(doc.m_pSeries, columns, h, canvas);
             break;
-        case kGraphCurrent:
+        case GraphKind::Current:
             drawCurrent(doc.m_pSeries, columns, h, canvas);
             break;
-        default:
+        case GraphKind::Centre:
             drawCentre(doc.m_pSeries, columns, h, canvas);
             break;
+        case GraphKind::Density:
+        case GraphKind::Spectrum:
+            break;  // no time graphs
     }
 }

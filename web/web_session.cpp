@@ -99,7 +99,7 @@ std::string SetResolutionValues(WebSession& s, const ResolutionValues& values) {
 
 const CZelDoc* EntireStructureGraph(const WebSession& s) {
     for (const auto& doc : s.documents.documents) {
-        if (doc->m_nKind == kGraphDensity && doc->m_szTag == kEntireStructureTag) {
+        if (doc->m_nKind == GraphKind::Density && doc->m_szTag == kEntireStructureTag) {
             return doc.get();
         }
     }
@@ -108,7 +108,7 @@ const CZelDoc* EntireStructureGraph(const WebSession& s) {
 
 const CZelDoc* ChargeGraph(const WebSession& s) {
     for (const auto& doc : s.documents.documents) {
-        if (doc->m_nKind == kGraphCharge) {
+        if (doc->m_nKind == GraphKind::Charge) {
             return doc.get();
         }
     }
@@ -143,9 +143,9 @@ std::string StartWebRun(WebSession& s) {
     if (ChargeGraph(s) == nullptr) {
         s.dialogs.graph.reset();
         s.dialogs.defaultSeriesName = s.project.title;
-        s.run.graphRequest = kGraphCharge;
+        s.run.graphRequest = RequestCode(GraphKind::Charge);
         GraphCommandContext commands = GraphCommands(s.engine);
-        NewGraph(commands, kGraphCharge);
+        NewGraph(commands, GraphKind::Charge);
         if (std::string message = FirstMessage(s); !message.empty()) {
             return message;
         }

@@ -33,8 +33,8 @@
 
 namespace {
 
-void NewGraphOfKind(CZelApp& app, int kind) {
-    app.run.graphRequest = kind;
+void NewGraphOfKind(CZelApp& app, GraphKind kind) {
+    app.run.graphRequest = RequestCode(kind);
     GraphCommandContext commands = app.graphCommands();
     NewGraph(commands, kind);
 }
@@ -110,23 +110,23 @@ void OnExit(CZelApp& app) {
 }
 
 void OnNewProbability(CZelApp& app) {
-    NewGraphOfKind(app, kGraphDensity);
+    NewGraphOfKind(app, GraphKind::Density);
 }
 
 void OnNewCharge(CZelApp& app) {
-    NewGraphOfKind(app, kGraphCharge);
+    NewGraphOfKind(app, GraphKind::Charge);
 }
 
 void OnNewCurrent(CZelApp& app) {
-    NewGraphOfKind(app, kGraphCurrent);
+    NewGraphOfKind(app, GraphKind::Current);
 }
 
 void OnNewEnergy(CZelApp& app) {
-    NewGraphOfKind(app, kGraphSpectrum);
+    NewGraphOfKind(app, GraphKind::Spectrum);
 }
 
 void OnNewCentre(CZelApp& app) {
-    NewGraphOfKind(app, kGraphCentre);
+    NewGraphOfKind(app, GraphKind::Centre);
 }
 
 void OnOpenGraph(CZelApp& app) {

@@ -4,7 +4,7 @@
 
 #include "app/plot/plot_dialogs.h"
 #include "graphs/graph_commands.h"
-#include "graphs/graph_kind.h"
+#include "graphs/graph_kind_table.h"
 #include "graphs/graph_reader.h"
 #include "graphs/series_file.h"
 #include "model/text_file.h"
@@ -20,23 +20,32 @@ class NoWorker : public WorkerHold {
     void release() override {}
 };
 
-// The kind a graph header names and the step after its two labels: the grid step of a density
-// graph (Å) or the time step of a time graph (fs, every time graph answering kGraphCharge). -1
-// when the text has no graph header.
-int HeaderKind(const std::string& text, bool densityAllowed, double& step) {
+// The kind a graph header names and the step after its labels: the grid step of a density
+// graph (Å) or the time step of a time graph (fs); none when the text has no graph header.
+DocumentKind HeaderKind(const std::string& text, bool densityAllowed, double& step) {
     WordStream words(text);
     if (!words.readWord() || !words.readWord()) {
-        return -1;
+        return std::nullopt;
     }
-    const std::string label = words.lastWord();
+    const DocumentKind kind = KindOfLabel(words.lastWord());
     step = 0;
-    if (label == "W(z)") {
-        return densityAllowed && words.readWord() && words.readReal(step) ? kGraphDensity : -1;
+    if (!kind) {
+        return std::nullopt;
     }
-    if (label == "Q(t)" || label == "J(t)" || label == "C(t)") {
-        return words.readReal(step) ? kGraphCharge : -1;
+    const GraphKindFacts& facts = KindFacts(*kind);
+    if (!facts.seriesFiles && !densityAllowed) {
+        return std::nullopt;  // a density graph is never part of a series
     }
-    return label == "F(E)" ? kGraphSpectrum : -1;
+    if (facts.headerFields.front() != HeaderField::GridStep &&
+        facts.headerFields.front() != HeaderField::TimeStep) {
+        return kind;  // a spectrum's header has no step
+    }
+    for (int extra = 2; extra < HeaderLabelCount(facts); ++extra) {
+        if (!words.readWord()) {
+            return std::nullopt;
+        }
+    }
+    return words.readReal(step) ? kind : std::nullopt;
 }
 
 std::string FileText(const std::string& path) {
@@ -65,8 +74,8 @@ bool ReadGraphForPicture(const std::string& path, GraphForPicture& graph, std::s
     }
     // The steps come from the file's own header, or from its series header file.
     double step = 0;
-    int kind = HeaderKind(text, true, step);
-    if (kind < 0) {
+    DocumentKind kind = HeaderKind(text, true, step);
+    if (!kind) {
         const std::string folder = FolderOfPath(path);
         const std::string header = folder + SeriesHeaderFileName(SeriesNameOfDataFileIn(
                                                 folder, fs::path(path).stem().string()));
@@ -75,19 +84,20 @@ bool ReadGraphForPicture(const std::string& path, GraphForPicture& graph, std::s
             return false;
         }
         kind = HeaderKind(FileText(header), false, step);
-        if (kind < 0) {
+        if (!kind) {
             error = "not a graph file, and its series header file " + header +
                     (fs::exists(header, ec) ? " holds no graph header" : " is missing");
             return false;
         }
     }
-    if (kind != kGraphSpectrum && !(step > 0)) {
+    const GraphArrays arrays = KindFacts(*kind).arrays;
+    if (arrays != GraphArrays::Spectrum && !(step > 0)) {
         error = "its graph header has no positive grid or time step";
         return false;
     }
     GraphRunInfo info;
-    info.dz = kind == kGraphDensity ? step * units::kAngstromToMetres : 1e-10;
-    info.dt = kind == kGraphCharge ? step * units::kFemtosecondsToSeconds : 1e-15;
+    info.dz = arrays == GraphArrays::DensityAndPotential ? step * units::kAngstromToMetres : 1e-10;
+    info.dt = arrays == GraphArrays::TimeSeries ? step * units::kFemtosecondsToSeconds : 1e-15;
     info.calculation = false;
 
     NoWorker worker;
@@ -101,7 +111,7 @@ bool ReadGraphForPicture(const std::string& path, GraphForPicture& graph, std::s
         error = dialogs.messages.front();
         return false;
     }
-    if (doc == nullptr || !isGraphKind(doc->m_nKind)) {
+    if (doc == nullptr || !doc->m_nKind) {
         error = "holds no graph this program can read";
         return false;
     }

@@ -182,7 +182,7 @@ MovieEnd RecordCase(const MovieOptions& options, std::ostream& err, MovieRun& re
         result.steps = s.run.step + 1;
         // The density graphs from the final wavefunction, as the end of a calculation shows them.
         for (const auto& doc : s.documents.documents) {
-            if (doc->m_nKind == kGraphDensity) {
+            if (doc->m_nKind == GraphKind::Density) {
                 RefreshGraphsAfterCase(s.project, s.run, *doc, s.context.feed);
             }
         }

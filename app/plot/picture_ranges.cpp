@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "graphs/graph_kind.h"
+#include "graphs/graph_kind_table.h"
 #include "model/number_text.h"
 
 namespace {
@@ -44,8 +44,11 @@ std::string rangeText(double from, double to, const char* unit) {
 }  // namespace
 
 std::string GraphPictureProblem(const CZelDoc& doc) {
-    switch (doc.m_nKind) {
-        case kGraphDensity:
+    if (!doc.m_nKind) {
+        return "it holds no graph: nothing to draw";
+    }
+    switch (KindFacts(*doc.m_nKind).arrays) {
+        case GraphArrays::DensityAndPotential:
             if (doc.m_pDensity.empty()) {
                 return "its range " + rangeText(doc.m_dFrom, doc.m_dTo, "Ang") +
                        " holds no grid point: nothing to draw";
@@ -54,7 +57,7 @@ std::string GraphPictureProblem(const CZelDoc& doc) {
                 return p;
             }
             return spreadProblem(extentOf(doc.m_pPotential, 0), "potentials");
-        case kGraphSpectrum:
+        case GraphArrays::Spectrum:
             if (!(doc.m_dTo > doc.m_dFrom)) {
                 return "its energy range " + rangeText(doc.m_dFrom, doc.m_dTo, "eV") +
                        " is empty or reversed: nothing to draw";
@@ -64,14 +67,15 @@ std::string GraphPictureProblem(const CZelDoc& doc) {
                        " is wider than a picture can scale";
             }
             return spreadProblem(extentOf(doc.m_pSeries, 0), "values");
-        default:
-            // A time graph: samples 1..N of its display time.
+        case GraphArrays::TimeSeries:
+            // Samples 1..N of the display time.
             if (doc.m_pSeries.size() < 2) {
-                return "its display time of " + formatReal(doc.m_dSpan) +
+                return "its display time of " + formatReal(doc.displayTimeFs()) +
                        " fs holds no sample: nothing to draw";
             }
             return spreadProblem(extentOf(doc.m_pSeries, 1), "values");
     }
+    return "";
 }
 
 std::string SummaryPictureProblem(const SummaryPlot& plot) {

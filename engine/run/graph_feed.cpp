@@ -4,7 +4,6 @@
 #include <span>
 
 #include "engine/observables.h"
-#include "graphs/graph_kind.h"
 #include "graphs/series_file.h"
 #include "graphs/zel_doc.h"
 #include "model/units.h"
@@ -29,15 +28,36 @@ void FeedDensity(const Project& project, const RunState& run, CZelDoc& doc, int 
                    doc.m_pDensity, doc.m_pPotential);
 }
 
-// Writes `value` as the sample of step n of a time graph, when the step has one.
-template <typename Value>
-void FeedTimeSample(const Project& project, CZelDoc& doc, int n, Value value) {
-    const auto t = TimeSampleIndex(project, n, doc.m_nCount, doc.m_dSpan);
+// What a time graph observes at this step: the charge inside its region, the current at its
+// location or the centre of charge of its region; none when there is nothing to observe.
+std::optional<double> ObservedSample(const Project& project, const RunState& run,
+                                     const CZelDoc& doc) {
+    switch (*doc.m_nKind) {
+        case GraphKind::Charge: {
+            const PointRange r = GraphGridRange(project, doc.m_dFrom, doc.m_dTo);
+            if (r.empty()) {
+                return std::nullopt;
+            }
+            return ChargeInRange(run, r.first, r.last);
+        }
+        case GraphKind::Current:
+            return LinkCurrent(project, run, CurrentPoint(project, doc.m_dFrom));
+        case GraphKind::Centre:
+            return CentreOfCharge(project, run, doc.m_dFrom, doc.m_dTo);
+        case GraphKind::Density:
+        case GraphKind::Spectrum:
+            break;
+    }
+    return std::nullopt;
+}
+
+// Writes what the time graph observes as the sample of step n, when the step has one.
+void FeedTimeSample(const Project& project, const RunState& run, CZelDoc& doc, int n) {
+    const auto t = TimeSampleIndex(project, n, doc.m_nCount, doc.displayTimeFs());
     if (!t || static_cast<std::size_t>(*t) >= doc.m_pSeries.size()) {
         return;
     }
-    const auto v = value();
-    if (v) {
+    if (const auto v = ObservedSample(project, run, doc)) {
         doc.m_pSeries[static_cast<std::size_t>(*t)] = *v;
     }
 }
@@ -48,7 +68,7 @@ void FeedSpectrum(const Project& project, const RunState& run, CZelDoc& doc, int
                   SpectrumPhaseTables& tables) {
     const SpectrumRequest request{doc.m_dFrom, doc.m_dTo, doc.m_nCount, doc.m_nSpatialMultiple,
                                   doc.m_nSpectrum};
-    const bool due = SpectrumDueAt(n, doc.m_dSpan, doc.m_nSpectrum);
+    const bool due = SpectrumDueAt(n, doc.temporalMultiple(), doc.m_nSpectrum);
     const std::optional<SpectrumPhaseKey> key = request.spectrum == kSpectrumIncident
                                                     ? std::nullopt
                                                     : SpectrumPhaseKeyFor(project, run, request);
@@ -68,33 +88,19 @@ void FeedSpectrum(const Project& project, const RunState& run, CZelDoc& doc, int
 
 void FeedDocument(const Project& project, const RunState& run, CZelDoc& doc, int n,
                   SpectrumPhaseTables& tables) {
-    switch (doc.m_nKind) {
-        case kGraphDensity:
+    if (!doc.m_nKind) {
+        return;  // a document without a graph receives nothing
+    }
+    switch (KindFacts(*doc.m_nKind).arrays) {
+        case GraphArrays::DensityAndPotential:
             FeedDensity(project, run, doc, n);
             break;
-        case kGraphCharge:
-            FeedTimeSample(project, doc, n, [&]() -> std::optional<double> {
-                const PointRange r = GraphGridRange(project, doc.m_dFrom, doc.m_dTo);
-                if (r.empty()) {
-                    return std::nullopt;
-                }
-                return ChargeInRange(run, r.first, r.last);
-            });
+        case GraphArrays::TimeSeries:
+            FeedTimeSample(project, run, doc, n);
             break;
-        case kGraphCurrent:
-            FeedTimeSample(project, doc, n, [&] {
-                return LinkCurrent(project, run, CurrentPoint(project, doc.m_dFrom));
-            });
-            break;
-        case kGraphSpectrum:
+        case GraphArrays::Spectrum:
             FeedSpectrum(project, run, doc, n, tables);
             break;
-        case kGraphCentre:
-            FeedTimeSample(project, doc, n,
-                           [&] { return CentreOfCharge(project, run, doc.m_dFrom, doc.m_dTo); });
-            break;
-        default:
-            break;  // a document without a graph receives nothing
     }
 }
 
@@ -131,7 +137,11 @@ void FeedGraphs(const Project& project, RunState& run, GraphFeedContext& context
 
 bool RefreshGraphsAfterCase(const Project& project, RunState& run, CZelDoc& doc,
                             GraphFeedContext& context) {
-    if (doc.m_nKind == kGraphDensity) {
+    if (!doc.m_nKind) {
+        return true;
+    }
+    const GraphArrays arrays = KindFacts(*doc.m_nKind).arrays;
+    if (arrays == GraphArrays::DensityAndPotential) {
         std::lock_guard lock(doc.m_mutex);
         const double lengthAng = run.gridPoints * project.dz * units::kMetresToAngstrom;
         if (lengthAng < doc.m_dTo || doc.m_szTag == kEntireStructureTag) {
@@ -153,9 +163,6 @@ bool RefreshGraphsAfterCase(const Project& project, RunState& run, CZelDoc& doc,
         }
         return true;
     }
-    if (!isGraphKind(doc.m_nKind)) {
-        return true;
-    }
     bool written = true;
     if (run.caseIndex != 0 && !doc.m_szTag.empty()) {
         written = WriteSeriesFiles(doc, MakeGraphRunInfo(project, run), context.seriesFolder);
@@ -164,19 +171,19 @@ bool RefreshGraphsAfterCase(const Project& project, RunState& run, CZelDoc& doc,
             context.failedSeries = doc.m_szTag;
         }
     }
-    if (doc.m_nKind == kGraphSpectrum && run.moreCases != 1) {
+    if (arrays == GraphArrays::Spectrum && run.moreCases != 1) {
         context.spectrumTables.tables.clear();  // the calculation has ended
         context.spectrumTables.tables.shrink_to_fit();
     }
     std::lock_guard lock(doc.m_mutex);
     long long samples = 0;
-    if (isTimeGraph(doc.m_nKind)) {
-        samples = SampleCount(doc.m_dSpan, project.dt);
+    if (arrays == GraphArrays::TimeSeries) {
+        samples = SampleCount(doc.displayTimeFs(), project.dt);
         doc.m_nCount = 0;  // the next case starts at time 0
     }
     if (run.moreCases == 1) {
         auto& series = doc.m_pSeries;
-        if (doc.m_nKind == kGraphSpectrum) {
+        if (arrays == GraphArrays::Spectrum) {
             const std::size_t end =
                 std::min(series.size(), static_cast<std::size_t>(std::max(doc.m_nCount, 0)) + 1);
             std::fill(series.begin(), series.begin() + static_cast<std::ptrdiff_t>(end), 0.0);

@@ -63,9 +63,9 @@ EngineStatus RefreshEntireStructure(EngineContext& c) {
     ApplyRefreshDefaults(p, run);
     run.energy = p.e1EStart;
     CloseStructureGraphs(c);
-    run.graphRequest = kRequestEntireStructure;
+    run.graphRequest = RequestCode(DocumentRequest::EntireStructure);
     GraphCommandContext commands = GraphCommands(c);
-    NewGraph(commands, kRequestEntireStructure);
+    NewGraph(commands, DocumentRequest::EntireStructure);
     ReleaseWavefunctions(run);
     return FinishCase(c, run.energy);
 }

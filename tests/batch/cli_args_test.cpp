@@ -26,18 +26,18 @@ TEST(CliArguments, RunTakesGraphsInDialogUnits) {
     const CliRun& r = c->run;
     EXPECT_EQ(r.project, "p.prj");
     ASSERT_EQ(r.graphs.size(), 5u);
-    EXPECT_EQ(r.graphs[0].kind, 1);
+    EXPECT_EQ(r.graphs[0].kind, GraphKind::Charge);
     EXPECT_EQ(r.graphs[0].from, 10550);
     EXPECT_EQ(r.graphs[0].span, 5000);
     EXPECT_EQ(r.graphs[0].tag, "q");
-    EXPECT_EQ(r.graphs[1].kind, 2);
+    EXPECT_EQ(r.graphs[1].kind, GraphKind::Current);
     EXPECT_EQ(r.graphs[1].tag, "");
-    EXPECT_EQ(r.graphs[2].kind, 3);
+    EXPECT_EQ(r.graphs[2].kind, GraphKind::Spectrum);
     EXPECT_EQ(r.graphs[2].points, 500);
     EXPECT_EQ(r.graphs[2].spatialMultiple, 5);
     EXPECT_EQ(r.graphs[2].spectrum, 1);
     EXPECT_EQ(r.graphs[3].component, 1);  // channel |0> is the second radio button
-    EXPECT_EQ(r.graphs[4].kind, 4);
+    EXPECT_EQ(r.graphs[4].kind, GraphKind::Centre);
     EXPECT_EQ(r.jobs, 3);
     EXPECT_EQ(r.firstCase, 2);
     EXPECT_EQ(r.lastCase, 5);

@@ -47,7 +47,7 @@ TEST(DensityComponents, EachGraphFollowsItsChannelOnAProjectWithScattering) {
     ASSERT_TRUE(Succeeded(MakeGraphs(s, command->run.graphs)));
     std::vector<const CZelDoc*> densities;
     for (const auto& doc : s.documents.documents) {
-        if (doc->m_nKind == kGraphDensity && doc->m_szTag != kEntireStructureTag) {
+        if (doc->m_nKind == GraphKind::Density && doc->m_szTag != kEntireStructureTag) {
             densities.push_back(doc.get());
         }
     }

@@ -42,10 +42,10 @@ std::map<std::string, std::string> desktopFiles(const std::string& project,
     Session s(source, folder);
     EXPECT_TRUE(Succeeded(OpenSession(s)));
     std::vector<CliGraph> graphs(4);
-    graphs[0] = {1, 6288, 12288, 2000, 3, 0, 0, 2, "q"};
-    graphs[1] = {2, 6288, 0, 2000, 3, 0, 0, 2, "j"};
-    graphs[2] = {3, 0, 0.3, 20, 3, 20, 4, 2, "f"};
-    graphs[3] = {4, 0, 12288, 2000, 3, 0, 0, 2, "c"};
+    graphs[0] = {GraphKind::Charge, 6288, 12288, 2000, 3, 0, 0, 2, "q"};
+    graphs[1] = {GraphKind::Current, 6288, 0, 2000, 3, 0, 0, 2, "j"};
+    graphs[2] = {GraphKind::Spectrum, 0, 0.3, 20, 3, 20, 4, 2, "f"};
+    graphs[3] = {GraphKind::Centre, 0, 12288, 2000, 3, 0, 0, 2, "c"};
     EXPECT_TRUE(Succeeded(MakeGraphs(s, graphs)));
     const EngineStatus status = OnRun(s.context);
     EXPECT_TRUE(status) << status.message;

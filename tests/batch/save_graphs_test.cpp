@@ -71,20 +71,20 @@ std::vector<std::string> desktopSavedGraphs(const std::string& project, const st
     Session s(source, folder);
     EXPECT_TRUE(Succeeded(OpenSession(s)));
     std::vector<CliGraph> graphs(7);
-    graphs[0] = {1, 6288, 12288, 2000, 3, 0, 0, 2, "q"};
-    graphs[1] = {2, 6288, 0, 2000, 3, 0, 0, 2, "j"};
-    graphs[2] = {3, 0, 0.3, 20, 3, 20, 4, 2, "f"};
-    graphs[3] = {4, 0, 12288, 2000, 3, 0, 0, 2, "c"};
-    graphs[4] = {0, 0, 12288, 0, 3, 0, 0, 2, ""};
-    graphs[5] = {0, 6000, 6300, 0, 1, 0, 0, 2, ""};
-    graphs[6] = {1, 0, 6000, 2000, 3, 0, 0, 2, ""};
+    graphs[0] = {GraphKind::Charge, 6288, 12288, 2000, 3, 0, 0, 2, "q"};
+    graphs[1] = {GraphKind::Current, 6288, 0, 2000, 3, 0, 0, 2, "j"};
+    graphs[2] = {GraphKind::Spectrum, 0, 0.3, 20, 3, 20, 4, 2, "f"};
+    graphs[3] = {GraphKind::Centre, 0, 12288, 2000, 3, 0, 0, 2, "c"};
+    graphs[4] = {GraphKind::Density, 0, 12288, 0, 3, 0, 0, 2, ""};
+    graphs[5] = {GraphKind::Density, 6000, 6300, 0, 1, 0, 0, 2, ""};
+    graphs[6] = {GraphKind::Charge, 0, 6000, 2000, 3, 0, 0, 2, ""};
     EXPECT_TRUE(Succeeded(MakeGraphs(s, graphs)));
     EXPECT_TRUE(OnRun(s.context));
     WaitForWorker(s.context);
     std::vector<std::string> saved;
     const GraphRunInfo info = MakeGraphRunInfo(s.project, s.run);
     for (const auto& doc : s.documents.documents) {
-        if (isGraphKind(doc->m_nKind) && doc->m_szTag != kEntireStructureTag) {
+        if (doc->m_nKind && doc->m_szTag != kEntireStructureTag) {
             saved.push_back(toCrLf(GraphFileText(*doc, info, GraphFileParts::HeaderAndData)));
         }
     }

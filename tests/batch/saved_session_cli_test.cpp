@@ -35,9 +35,9 @@ TEST(SavedSessionCli, TheSavedProjectRunsAsTheSessionThatSavedIt) {
             [](TravelingPacketValues& v) { v.eStartEv = v.eStopEv = 0.05; });
         SetTravelingPacket(setup);
         graphs.replies.push_back(enter(CurrentGraphValues{10000, 5000, "J", "j"}));
-        run.graphRequest = kGraphCurrent;
+        run.graphRequest = RequestCode(GraphKind::Current);
         GraphCommandContext commands = GraphCommands(engine);
-        NewGraph(commands, kGraphCurrent);
+        NewGraph(commands, GraphKind::Current);
         ASSERT_TRUE(OnRun(engine));
         WaitForWorker(engine);
         OnQuit(engine);

@@ -47,7 +47,7 @@ struct Calculation {
 
     void refresh() { ASSERT_TRUE(RefreshEntireStructure(context)); }
 
-    CZelDoc& addRegionGraph(int kind, double fromAng, double toAng, double spanFs,
+    CZelDoc& addRegionGraph(GraphKind kind, double fromAng, double toAng, double spanFs,
                             const std::string& tag) {
         dialogs.replies.push_back(enter(RegionGraphValues{fromAng, toAng, spanFs, "Q", tag}));
         GraphCommandContext commands = GraphCommands(context);
@@ -59,7 +59,7 @@ struct Calculation {
     // Called by the worker after each step's feed, for every document: records the first
     // step of every case once.
     void recordCaseStart(const CZelDoc& doc) {
-        if (run.step != 0 || doc.m_nKind != kGraphCharge) {
+        if (run.step != 0 || doc.m_nKind != GraphKind::Charge) {
             return;
         }
         CaseStart s{run.caseIndex, run.moreCases, run.energy, run.volt, true};
@@ -112,7 +112,7 @@ TEST(Calculation, ABiasSweepFromAProjectFileWritesOneSeriesFilePerCase) {
     ASSERT_TRUE(readProject(c.folder.file("sweep.prj"), c.project, start));
     applyCaseStart(c.run, start);
     c.refresh();
-    CZelDoc& charge = c.addRegionGraph(kGraphCharge, 10550, c.gridLengthAng(), 5000, "q");
+    CZelDoc& charge = c.addRegionGraph(GraphKind::Charge, 10550, c.gridLengthAng(), 5000, "q");
     c.runToTheEnd();
 
     ASSERT_EQ(c.starts.size(), 2u);
@@ -145,7 +145,7 @@ TEST(Calculation, CasesRunEnergyOutermostWithTheirValues) {
     c.project.voltStep = 0.002;
     c.project.voltStop = 0.002;
     c.refresh();  // sets the energy step to 0.001 eV: three energies
-    c.addRegionGraph(kGraphCharge, 10550, c.gridLengthAng(), 100, "");
+    c.addRegionGraph(GraphKind::Charge, 10550, c.gridLengthAng(), 100, "");
     c.runToTheEnd();
     ASSERT_EQ(c.starts.size(), 6u);
     for (int k = 0; k < 6; ++k) {
@@ -159,7 +159,7 @@ TEST(Calculation, CasesRunEnergyOutermostWithTheirValues) {
 TEST(Calculation, ChargeOverTheWholeGridIsOneAtEverySample) {
     Calculation c;
     c.refresh();
-    CZelDoc& all = c.addRegionGraph(kGraphCharge, 0, c.gridLengthAng(), 5000, "");
+    CZelDoc& all = c.addRegionGraph(GraphKind::Charge, 0, c.gridLengthAng(), 5000, "");
     c.runToTheEnd();
     std::lock_guard lock(all.m_mutex);
     const int samples = c.run.step + 1;  // sample t after step t − 1
@@ -174,7 +174,7 @@ TEST(Calculation, RefreshLeavesOneEntireStructureGraphAndTheUsersGraphs) {
     c.refresh();
     c.dialogs.replies.push_back(enter(DensityGraphValues{0, 1000, "mine", 3}));
     GraphCommandContext commands = GraphCommands(c.context);
-    NewGraph(commands, kGraphDensity);
+    NewGraph(commands, GraphKind::Density);
     c.refresh();
     int structure = 0;
     int users = 0;
@@ -191,7 +191,7 @@ TEST(Calculation, RefreshLeavesOneEntireStructureGraphAndTheUsersGraphs) {
 TEST(Calculation, RunRefusesAnUnusableStructureWithItsMessage) {
     Calculation c;
     c.refresh();
-    c.addRegionGraph(kGraphCharge, 10550, c.gridLengthAng(), 100, "");
+    c.addRegionGraph(GraphKind::Charge, 10550, c.gridLengthAng(), 100, "");
     c.project.regions[3].z = c.project.regions[2].z;  // positions no longer rise
     const EngineStatus status = OnRun(c.context);
     EXPECT_FALSE(status);
@@ -206,7 +206,7 @@ struct LongCalculation : Calculation {
         project.e1EStart = 0.03 * units::kEvToJoules;
         project.e1EStop = 0.5 * units::kEvToJoules;  // hundreds of cases
         refresh();
-        addRegionGraph(kGraphCharge, 10550, gridLengthAng(), 100, "");
+        addRegionGraph(GraphKind::Charge, 10550, gridLengthAng(), 100, "");
     }
     void waitForSteps(int steps) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -277,7 +277,7 @@ TEST(RunControlThreads, GraphsOpenWhileTheWorkerRuns) {
     ASSERT_TRUE(OnRun(c.context));
     c.waitForSteps(3);
     for (int k = 0; k < 5; ++k) {
-        CZelDoc& extra = c.addRegionGraph(kGraphCentre, 0, c.gridLengthAng(), 100, "");
+        CZelDoc& extra = c.addRegionGraph(GraphKind::Centre, 0, c.gridLengthAng(), 100, "");
         CloseGraph(c.documents, c.context.hold, extra);
     }
     EXPECT_TRUE(c.run.thread.joinable());

@@ -42,7 +42,7 @@ struct FeedFixture : ::testing::Test {
     double p(int i) { return std::norm(psi(i, 0)) + std::norm(psi(i, 1)) + std::norm(psi(i, 2)); }
 
     // A time graph of 50 fs from time 0 (samples 1..10), or a spectrum or density graph.
-    CZelDoc& add(int kind, double from, double to) {
+    CZelDoc& add(GraphKind kind, double from, double to) {
         auto doc = std::make_unique<CZelDoc>();
         doc->m_nKind = kind;
         doc->m_dFrom = from;
@@ -54,7 +54,7 @@ struct FeedFixture : ::testing::Test {
     }
     CZelDoc& addSpectrum(int type) {
         auto doc = std::make_unique<CZelDoc>();
-        doc->m_nKind = kGraphSpectrum;
+        doc->m_nKind = GraphKind::Spectrum;
         doc->m_dFrom = 0;
         doc->m_dTo = 0.2;
         doc->m_nCount = 40;
@@ -85,7 +85,7 @@ double hbar() {
 
 TEST_F(FeedFixture, ChargeIsTheProbabilityOfTheRegionsPoints) {
     // 190 .. 220 Å: points trunc(190 / 4 + 1.5) = 49 .. trunc(220 / 4 + 0.5) = 55.
-    const CZelDoc& doc = add(kGraphCharge, 190, 220);
+    const CZelDoc& doc = add(GraphKind::Charge, 190, 220);
     feed();
     double expected = 0;
     for (int i = 49; i <= 55; ++i) {
@@ -96,7 +96,7 @@ TEST_F(FeedFixture, ChargeIsTheProbabilityOfTheRegionsPoints) {
 
 TEST_F(FeedFixture, CurrentIsTheLinkCurrentIntoTheLocationsPoint) {
     // 208 Å is point 52: the link from point 51 to 52, with the lead's mass.
-    const CZelDoc& doc = add(kGraphCurrent, 208, 0);
+    const CZelDoc& doc = add(GraphKind::Current, 208, 0);
     feed();
     double im = 0;
     for (int c = 0; c < 3; ++c) {
@@ -107,7 +107,7 @@ TEST_F(FeedFixture, CurrentIsTheLinkCurrentIntoTheLocationsPoint) {
 
 TEST_F(FeedFixture, CentreOfChargeWeighsThePositionsOfTheRegion) {
     // Points 49 .. 55 over 190 .. 220 Å: z(i) = (i − 48) × 31 / 7 + 189.
-    const CZelDoc& doc = add(kGraphCentre, 190, 220);
+    const CZelDoc& doc = add(GraphKind::Centre, 190, 220);
     feed();
     double moment = 0;
     double total = 0;
@@ -120,7 +120,7 @@ TEST_F(FeedFixture, CentreOfChargeWeighsThePositionsOfTheRegion) {
 
 TEST_F(FeedFixture, DensityHoldsEveryChannelAndThePotentialOfItsPoints) {
     // 180 .. 240 Å: points 46 .. 60.
-    CZelDoc& doc = add(kGraphDensity, 180, 240);
+    CZelDoc& doc = add(GraphKind::Density, 180, 240);
     doc.m_pSeries.clear();
     doc.m_pDensity.assign(15, -1.0);
     doc.m_pPotential.assign(15, -1.0);

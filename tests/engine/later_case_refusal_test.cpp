@@ -31,7 +31,7 @@ TEST(LaterCaseRefusal, EndsTheWorkerWithTheCasesMessageAfterTheEarlierCasesFiles
     const double gridLengthAng = run.gridPoints * project.dz * units::kMetresToAngstrom;
     dialogs.replies.push_back(enter(RegionGraphValues{10550, gridLengthAng, 100, "Q", "q"}));
     GraphCommandContext commands = GraphCommands(context);
-    NewGraph(commands, kGraphCharge);
+    NewGraph(commands, GraphKind::Charge);
 
     const RefuseCaseAtBias refusal(0.002);
     ASSERT_TRUE(OnRun(context));

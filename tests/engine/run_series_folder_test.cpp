@@ -28,7 +28,7 @@ TEST(RunSeriesFolder, RunRefusesASeriesWhoseHeaderWouldOverwriteACaseOfAnotherSe
     writeFileBytes(folder.file("q1.zel"), case1);
     dialogs.replies.push_back(enter(RegionGraphValues{10550, 20550, 100, "Q", "q1"}));
     GraphCommandContext commands = GraphCommands(context);
-    NewGraph(commands, kGraphCharge);
+    NewGraph(commands, GraphKind::Charge);
 
     const EngineStatus status = OnRun(context);
     EXPECT_FALSE(status);

@@ -39,9 +39,9 @@ struct Program {
     // "New current..." at 10000 Å over 5000 fs with the series j, then Run to the end.
     void runCurrentSeries() {
         graphs.replies.push_back(enter(CurrentGraphValues{10000, 5000, "J", "j"}));
-        run.graphRequest = kGraphCurrent;
+        run.graphRequest = RequestCode(GraphKind::Current);
         GraphCommandContext commands = GraphCommands(engine);
-        NewGraph(commands, kGraphCurrent);
+        NewGraph(commands, GraphKind::Current);
         ASSERT_TRUE(OnRun(engine));
         WaitForWorker(engine);
         ASSERT_EQ(engine.workerError, "");

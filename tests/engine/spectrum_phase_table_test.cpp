@@ -141,7 +141,7 @@ struct FeedTables : PhaseTableFixture {
 
     CZelDoc& addSpectrum(int type, double toEv) {
         auto doc = std::make_unique<CZelDoc>();
-        doc->m_nKind = kGraphSpectrum;
+        doc->m_nKind = GraphKind::Spectrum;
         doc->m_dFrom = 0;
         doc->m_dTo = toEv;
         doc->m_nCount = 100;

@@ -59,7 +59,7 @@ void runSweep(const SweepCase& sweep, const std::filesystem::path& folder) {
     for (const SpectrumGraphValues& values : kSpectra) {
         dialogs.replies.push_back(enter(values));
         GraphCommandContext commands = GraphCommands(context);
-        NewGraph(commands, kGraphSpectrum);
+        NewGraph(commands, GraphKind::Spectrum);
     }
     ASSERT_TRUE(OnRun(context));
     WaitForWorker(context);

@@ -30,7 +30,7 @@ struct GraphCommandsTest : ::testing::Test {
 
     void openCurrentGraph(const char* title) {
         dialogs.replies.push_back(enter(CurrentGraphValues{100, 50, title, ""}));
-        NewGraph(context, kGraphCurrent);
+        NewGraph(context, GraphKind::Current);
     }
 
     Strings titles() const {
@@ -43,7 +43,7 @@ struct GraphCommandsTest : ::testing::Test {
 };
 
 TEST_F(GraphCommandsTest, NewGraphIsMadeWhileTheWorkerIsHeld) {
-    CZelDoc& doc = NewGraph(context, kRequestEntireStructure);
+    CZelDoc& doc = NewGraph(context, DocumentRequest::EntireStructure);
     EXPECT_EQ(events, (Strings{"hold", "created Entire Structure (held)", "release"}));
     ASSERT_EQ(list.documents.size(), 1u);
     EXPECT_EQ(list.documents[0].get(), &doc);
@@ -51,7 +51,7 @@ TEST_F(GraphCommandsTest, NewGraphIsMadeWhileTheWorkerIsHeld) {
 }
 
 TEST_F(GraphCommandsTest, CloseAllGraphsClosesEveryGraphUnderOneHold) {
-    NewGraph(context, kRequestEntireStructure);
+    NewGraph(context, DocumentRequest::EntireStructure);
     openCurrentGraph("J");
     events.clear();
     listener.onClosing = [this](CZelDoc& doc) {
@@ -73,9 +73,9 @@ TEST_F(GraphCommandsTest, CloseAllGraphsClosesEveryGraphUnderOneHold) {
 
 TEST_F(GraphCommandsTest, StructureSweepClosesOnlyTheEntireStructureGraph) {
     openCurrentGraph("J");
-    NewGraph(context, kRequestEntireStructure);
+    NewGraph(context, DocumentRequest::EntireStructure);
     dialogs.replies.push_back(enter(DensityGraphValues{0, 400, "Mine", 3}));
-    NewGraph(context, kGraphDensity);
+    NewGraph(context, GraphKind::Density);
     EXPECT_EQ(CloseGraphs(list, worker, drawEnabled, GraphSweep::EntireStructureGraphs), 1);
     EXPECT_EQ(titles(), (Strings{"J", "Mine"}));
 }
@@ -99,7 +99,7 @@ TEST_F(GraphCommandsTest, OpenGraphReadsTheChosenFile) {
     dialogs.files.push_back(dir.file("g.zel"));
     CZelDoc* doc = OpenGraph(context);
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_nKind, kGraphCharge);
+    EXPECT_EQ(doc->m_nKind, GraphKind::Charge);
     EXPECT_EQ(doc->m_szTitle, "g");
     EXPECT_EQ(doc->m_pSeries, (std::vector<double>{0, 0.5, 1}));
     EXPECT_EQ(events, (Strings{"hold", "created g (held)", "release"}));
@@ -125,14 +125,14 @@ TEST_F(GraphCommandsTest, OpenSeriesOpensTheDataFilesUpToTheFirstGap) {
     int refreshes = 0;
     const auto refresh = [&] {
         ++refreshes;
-        NewGraph(context, kRequestEntireStructure);
+        NewGraph(context, DocumentRequest::EntireStructure);
     };
     dialogs.files.push_back(series.dir.file("q.zel"));
     EXPECT_EQ(OpenSeries(context, drawEnabled, refresh), 2);
     EXPECT_EQ(refreshes, 1);
     // The user's graph and the fresh entire-structure graph are closed: only the series is left.
     EXPECT_EQ(titles(), (Strings{"q1", "q2"}));
-    EXPECT_EQ(list.documents[0]->m_nKind, kGraphCharge);
+    EXPECT_EQ(list.documents[0]->m_nKind, GraphKind::Charge);
     EXPECT_EQ(list.documents[0]->m_pSeries, (std::vector<double>{0, 0.1, 0.2}));
     EXPECT_EQ(list.documents[1]->m_pSeries, (std::vector<double>{0, 0.3, 0.4}));
     EXPECT_EQ(dialogs.fileRequests.back().title, "");
@@ -160,12 +160,12 @@ TEST_F(GraphCommandsTest, OpenSeriesOfADataFileOrCancelledOpensNothing) {
 TEST_F(GraphCommandsTest, SeriesNameWhoseFilesMeetAnOpenGraphsIsRefused) {
     // A charge series q writes q1.zel for case 1; a current series q1 writes q1.zel as header.
     dialogs.replies.push_back(enter(RegionGraphValues{0, 1000, 50, "Q", "q"}));
-    NewGraph(context, kGraphCharge);
+    NewGraph(context, GraphKind::Charge);
     dialogs.replies.push_back(enter(CurrentGraphValues{100, 50, "J", "q1"}));
-    const CZelDoc& current = NewGraph(context, kGraphCurrent);
+    const CZelDoc& current = NewGraph(context, GraphKind::Current);
 
     EXPECT_EQ(current.m_szTag, "");
-    EXPECT_EQ(current.m_nKind, kGraphCurrent);
+    EXPECT_EQ(current.m_nKind, GraphKind::Current);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0],
               "The series name 'q1' would write q1.zel, which the series 'q' of the graph \"Q\" "
@@ -173,8 +173,8 @@ TEST_F(GraphCommandsTest, SeriesNameWhoseFilesMeetAnOpenGraphsIsRefused) {
 
     // A name that meets nothing open is kept; a density graph's tag is no series name.
     dialogs.replies.push_back(enter(DensityGraphValues{0, 400, "W", 3}));
-    NewGraph(context, kGraphDensity);
+    NewGraph(context, GraphKind::Density);
     dialogs.replies.push_back(enter(CurrentGraphValues{100, 50, "J2", "q0"}));
-    EXPECT_EQ(NewGraph(context, kGraphCurrent).m_szTag, "q0");
+    EXPECT_EQ(NewGraph(context, GraphKind::Current).m_szTag, "q0");
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }

@@ -33,9 +33,10 @@ TEST(GraphFileSize, AFileLargerThanAnyGraphOrNoRegularFileIsRefusedWithAMessage)
         SCOPED_TRACE(c.path);
         ScriptedMessages messages;
         CZelDoc doc;
-        ReadGraphDocument(doc, {kRequestFromFile, c.path, fs::path(c.path).filename().string()},
+        ReadGraphDocument(doc,
+                          {DocumentRequest::FromFile, c.path, fs::path(c.path).filename().string()},
                           run, messages);
-        EXPECT_EQ(doc.m_nKind, kRequestEntireStructure);
+        EXPECT_EQ(doc.m_nKind, std::nullopt);
         EXPECT_TRUE(doc.m_pSeries.empty());
         EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
     }

@@ -51,18 +51,18 @@ std::vector<std::string> tabFields(const std::string& line) {
 
 TEST(GraphWriter, WritesEveryKindByteForByte) {
     TempDir dir;
-    for (int kind = kGraphDensity; kind <= kGraphCentre; ++kind) {
+    for (const GraphKind kind : kAllGraphKinds) {
         SCOPED_TRACE(fixtureName(kind));
         const auto doc = fixtureDocument(kind);
         ScriptedMessages dialogs;
         const std::string target = dir.file(std::string("out_") + fixtureName(kind));
         dialogs.files.push_back(target);
-        const GraphRunInfo run = fixtureRun(kind == kGraphDensity ? 2000 : 3);
+        const GraphRunInfo run = fixtureRun(kind == GraphKind::Density ? 2000 : 3);
         ASSERT_TRUE(SaveGraph(*doc, run, dir.path().string(), dialogs));
         EXPECT_EQ(readFileBytes(target), readFileBytes(testDataPath(fixtureName(kind))));
         ASSERT_EQ(dialogs.fileRequests.size(), 1u);
         // Only the density graph's dialog has a title of its own.
-        EXPECT_EQ(dialogs.fileRequests[0].title, kind == kGraphDensity ? "Save Graph" : "");
+        EXPECT_EQ(dialogs.fileRequests[0].title, kind == GraphKind::Density ? "Save Graph" : "");
         EXPECT_EQ(dialogs.fileRequests[0].filter, "ZEL Graphs (*.zel)|*.zel||");
         EXPECT_EQ(dialogs.fileRequests[0].defaultExtension, "zel");
     }
@@ -70,7 +70,7 @@ TEST(GraphWriter, WritesEveryKindByteForByte) {
 
 TEST(GraphWriter, CancelledSaveWritesNothing) {
     TempDir dir;
-    const auto doc = fixtureDocument(kGraphDensity);
+    const auto doc = fixtureDocument(GraphKind::Density);
     ScriptedMessages dialogs;
     dialogs.files.push_back(std::nullopt);
     EXPECT_FALSE(SaveGraph(*doc, fixtureRun(), dir.path().string(), dialogs));
@@ -82,19 +82,19 @@ TEST(GraphWriter, AFileThatCannotBeWrittenIsToldWithItsReason) {
     fs::create_directory(dir.file("taken.zel"));
     const std::string missing = dir.file("no-such-folder");
     const struct {
-        int kind;
+        GraphKind kind;
         const char* tag;
         std::string chosen;  // the file chosen in the dialog ("" for a named series)
         std::string folder;  // the series folder
         std::string told;
     } cases[] = {
-        {kGraphDensity, "", missing + "/w.zel", "",
+        {GraphKind::Density, "", missing + "/w.zel", "",
          "The graph could not be saved as " + missing + "/w.zel: the folder " + missing +
              " does not exist. Any earlier file of that name is unchanged."},
-        {kGraphCharge, "", dir.file("taken.zel"), "",
+        {GraphKind::Charge, "", dir.file("taken.zel"), "",
          "The graph could not be saved as " + dir.file("taken.zel") +
              ": a folder of that name is in the way. Any earlier file of that name is unchanged."},
-        {kGraphCurrent, "j", "", missing,
+        {GraphKind::Current, "j", "", missing,
          "The files of the series 'j' could not be written in " + missing + "."},
     };
     for (const auto& c : cases) {
@@ -105,7 +105,7 @@ TEST(GraphWriter, AFileThatCannotBeWrittenIsToldWithItsReason) {
         if (!c.chosen.empty()) {
             dialogs.files.push_back(c.chosen);
         }
-        GraphRunInfo run = fixtureRun(c.kind == kGraphDensity ? 2000 : 3);
+        GraphRunInfo run = fixtureRun(c.kind == GraphKind::Density ? 2000 : 3);
         run.caseIndex = 1;
         EXPECT_FALSE(SaveGraph(*doc, run, c.folder, dialogs));
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.told});
@@ -121,7 +121,7 @@ TEST(GraphWriter, DensityGraphOfAThousandAngstromHasTwoHundredFiftyLines) {
     ScriptedGraphDialogs dialogs;
     dialogs.replies.push_back(enter(DensityGraphValues{0, 1000, "W", 3}));
     CZelDoc doc;
-    doc.OnNewDocument({kGraphDensity, "", ""}, run.info, project, dialogs);
+    doc.OnNewDocument({GraphKind::Density, "", ""}, run.info, project, dialogs);
     TempDir dir;
     dialogs.files.push_back(dir.file("w.zel"));
     ASSERT_TRUE(SaveGraph(doc, run.info, "", dialogs));
@@ -137,7 +137,7 @@ TEST(GraphWriter, DensityGraphOfAThousandAngstromHasTwoHundredFiftyLines) {
 TEST(SeriesFiles, HeaderInCaseOneAndOneDataFilePerCase) {
     TempDir dir;
     const std::string folder = dir.path().string();
-    const auto doc = fixtureDocument(kGraphCharge);
+    const auto doc = fixtureDocument(GraphKind::Charge);
     doc->m_szTag = "q";
     const auto fixture = crLfLines(readFileBytes(testDataPath("graph_charge.zel")));
     std::string data;
@@ -164,7 +164,7 @@ TEST(SeriesFiles, HeaderInCaseOneAndOneDataFilePerCase) {
 TEST(SeriesFiles, ANameThatIsNoPlainFileNameWritesNothing) {
     TempDir dir;
     fs::create_directory(dir.path() / "inner");
-    const auto doc = fixtureDocument(kGraphCurrent);
+    const auto doc = fixtureDocument(GraphKind::Current);
     GraphRunInfo run = fixtureRun();
     run.caseIndex = 1;
     for (const char* name : {"../q", "inner/q"}) {

@@ -28,8 +28,8 @@ GraphRunInfo runWith(double dz, double dt, bool calculation = false) {
 std::unique_ptr<CZelDoc> readDoc(const std::string& path, const GraphRunInfo& run,
                                  ScriptedMessages& messages) {
     auto doc = std::make_unique<CZelDoc>();
-    ReadGraphDocument(*doc, {kRequestFromFile, path, fs::path(path).filename().string()}, run,
-                      messages);
+    ReadGraphDocument(*doc, {DocumentRequest::FromFile, path, fs::path(path).filename().string()},
+                      run, messages);
     return doc;
 }
 
@@ -41,14 +41,14 @@ void expectAgree(const Values& actual, const Values& expected) {
 }
 
 void expectNoGraph(const CZelDoc& doc) {
-    EXPECT_EQ(doc.m_nKind, kRequestEntireStructure);
+    EXPECT_EQ(doc.m_nKind, std::nullopt);
     EXPECT_TRUE(doc.m_pSeries.empty());
     EXPECT_TRUE(doc.m_pDensity.empty());
     EXPECT_TRUE(doc.m_pPotential.empty());
 }
 
 TEST(GraphReader, ReadsBackEveryKindWrittenByTheWriter) {
-    for (int kind = kGraphDensity; kind <= kGraphCentre; ++kind) {
+    for (const GraphKind kind : kAllGraphKinds) {
         SCOPED_TRACE(fixtureName(kind));
         ScriptedMessages messages;
         const auto doc = readDoc(testDataPath(fixtureName(kind)), runWith(4e-10, 5e-15), messages);
@@ -57,12 +57,12 @@ TEST(GraphReader, ReadsBackEveryKindWrittenByTheWriter) {
         EXPECT_EQ(doc->m_nKind, kind);
         EXPECT_EQ(doc->m_szTitle, fs::path(fixtureName(kind)).stem().string());
         EXPECT_EQ(doc->m_szTag, "");
-        EXPECT_EQ(doc->m_nShownTime, kind == kGraphDensity ? 10000 : 15);
+        EXPECT_EQ(doc->m_nShownTime, kind == GraphKind::Density ? 10000 : 15);
         EXPECT_EQ(doc->m_dFrom, written->m_dFrom);
-        if (kind != kGraphCurrent) {
+        if (kind != GraphKind::Current) {
             EXPECT_EQ(doc->m_dTo, written->m_dTo);
         }
-        if (kind != kGraphDensity) {
+        if (kind != GraphKind::Density) {
             EXPECT_EQ(doc->m_dSpan, written->m_dSpan);
             EXPECT_EQ(doc->m_nCount, written->m_nCount);
         }
@@ -71,7 +71,7 @@ TEST(GraphReader, ReadsBackEveryKindWrittenByTheWriter) {
         expectAgree(doc->m_pDensity, written->m_pDensity);
         expectAgree(doc->m_pPotential, written->m_pPotential);
         Values series = written->m_pSeries;
-        if (isTimeGraph(kind)) {
+        if (IsTimeGraph(kind)) {
             series[0] = 0;  // sample 0 is not in the file
         }
         expectAgree(doc->m_pSeries, series);
@@ -98,7 +98,7 @@ TEST(GraphReader, SeriesDataFileTakesItsHeaderFromTheSeriesHeaderFile) {
         SeriesOnDisk series(subfolder);
         ScriptedMessages messages;
         const auto data = readDoc(series.file("q3.zel"), runWith(4e-10, 5e-15), messages);
-        EXPECT_EQ(data->m_nKind, kGraphCharge);
+        EXPECT_EQ(data->m_nKind, GraphKind::Charge);
         EXPECT_EQ(data->m_szTitle, "q3");
         EXPECT_EQ(data->m_szTag, "");
         EXPECT_EQ(data->m_dSpan, 20);
@@ -106,7 +106,7 @@ TEST(GraphReader, SeriesDataFileTakesItsHeaderFromTheSeriesHeaderFile) {
 
         // The header file alone is a single charge graph without data.
         const auto header = readDoc(series.file("q.zel"), runWith(4e-10, 5e-15), messages);
-        EXPECT_EQ(header->m_nKind, kGraphCharge);
+        EXPECT_EQ(header->m_nKind, GraphKind::Charge);
         EXPECT_EQ(header->m_szTitle, "q");
         EXPECT_EQ(header->m_pSeries, Values(5, 0.0));
         EXPECT_TRUE(messages.messages.empty());
@@ -229,12 +229,12 @@ TEST(GraphReader, ADensityBeyondTheGridSavesAndReopens) {
     const auto doc =
         readText({"", "z\tW(z)\tV(z)\t1.05555e11\t4.98311e18\t5.55556e18\t0\n"}, run, messages);
     ASSERT_TRUE(messages.messages.empty());
-    ASSERT_EQ(doc->m_nKind, kGraphDensity);
+    ASSERT_EQ(doc->m_nKind, GraphKind::Density);
     EXPECT_TRUE(doc->m_pDensity.empty());
     const std::string saved = GraphFileText(*doc, run, GraphFileParts::HeaderAndData);
     const auto back = readText({"", saved.c_str()}, run, messages);
     EXPECT_TRUE(messages.messages.empty());
-    EXPECT_EQ(back->m_nKind, kGraphDensity);
+    EXPECT_EQ(back->m_nKind, GraphKind::Density);
     EXPECT_EQ(GraphFileText(*back, run, GraphFileParts::HeaderAndData), saved);
 }
 
@@ -245,7 +245,7 @@ TEST(GraphReader, ADensityBeyondTheGridSavesAndReopens) {
 TEST(GraphReader, ADensityWhoseEndsFallBetweenGridPointsReopensWithAllItsPoints) {
     const GraphRunInfo run = runWith(4e-10, 5e-15);
     CZelDoc doc;
-    doc.m_nKind = kGraphDensity;
+    doc.m_nKind = GraphKind::Density;
     doc.m_dFrom = 1;
     doc.m_dTo = 102;
     for (int k = 0; k < 26; ++k) {

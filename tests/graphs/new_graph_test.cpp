@@ -29,7 +29,7 @@ struct NewGraphTest : ::testing::Test {
         length = run.info.gridLengthAng();
     }
 
-    std::unique_ptr<CZelDoc> make(int request) {
+    std::unique_ptr<CZelDoc> make(GraphRequestKind request) {
         auto doc = std::make_unique<CZelDoc>();
         EXPECT_TRUE(doc->OnNewDocument({request, "", ""}, run.info, project, dialogs));
         EXPECT_TRUE(dialogs.replies.empty()) << "a queued dialog answer was not used";
@@ -69,9 +69,9 @@ TEST_F(NewGraphTest, DensityDialogRangeIsCheckedAndFallsBackToTheWholeGrid) {
         SCOPED_TRACE(c.name);
         dialogs.messages.clear();
         dialogs.replies.push_back(DialogReply<DensityGraphValues>{c.entered});
-        const auto doc = make(kGraphDensity);
+        const auto doc = make(GraphKind::Density);
         EXPECT_EQ(dialogs.messages, c.rejected ? Strings{kIllegalRangeMessage} : Strings{});
-        EXPECT_EQ(doc->m_nKind, kGraphDensity);
+        EXPECT_EQ(doc->m_nKind, GraphKind::Density);
         EXPECT_EQ(doc->m_dFrom, c.from);
         EXPECT_EQ(doc->m_dTo, c.to);
         EXPECT_EQ(doc->m_szTitle, c.title);
@@ -94,8 +94,8 @@ TEST_F(NewGraphTest, DensityDialogRangeIsCheckedAndFallsBackToTheWholeGrid) {
 }
 
 TEST_F(NewGraphTest, EntireStructureCoversEveryGridPointWithoutADialog) {
-    const auto doc = make(kRequestEntireStructure);
-    EXPECT_EQ(doc->m_nKind, kGraphDensity);
+    const auto doc = make(DocumentRequest::EntireStructure);
+    EXPECT_EQ(doc->m_nKind, GraphKind::Density);
     EXPECT_EQ(doc->m_szTitle, "Entire Structure");
     EXPECT_EQ(doc->m_szTag, "Entire Structure");
     ASSERT_EQ(doc->m_pPotential.size(), 6000u);
@@ -107,7 +107,7 @@ TEST_F(NewGraphTest, EntireStructureCoversEveryGridPointWithoutADialog) {
 TEST_F(NewGraphTest, ChargeAndCentreDialogsCheckRangeAndDisplayTime) {
     run.info.elapsedSteps = 7;  // 35 fs into the case
     struct Case {
-        int kind;
+        GraphKind kind;
         std::optional<RegionGraphValues> entered;
         bool rejected;
         double from, to, span;
@@ -117,16 +117,18 @@ TEST_F(NewGraphTest, ChargeAndCentreDialogsCheckRangeAndDisplayTime) {
         int startFs;
     };
     const Case cases[] = {
-        {kGraphCharge, RegionGraphValues{10000, 10400, 20, "Mine", "q"}, false, 10000, 10400, 20,
-         "Mine", "q", 5, 35},
-        {kGraphCharge, std::nullopt, true, 10400, length, 5000, "Transmitted charge", "", 1001, 35},
-        {kGraphCentre, std::nullopt, true, 10400, length, 5000, "Center of charge", "", 1001, 35},
-        {kGraphCentre, RegionGraphValues{0, 100, 1, "X", "c"}, true, 10400, length, 5000,
+        {GraphKind::Charge, RegionGraphValues{10000, 10400, 20, "Mine", "q"}, false, 10000, 10400,
+         20, "Mine", "q", 5, 35},
+        {GraphKind::Charge, std::nullopt, true, 10400, length, 5000, "Transmitted charge", "", 1001,
+         35},
+        {GraphKind::Centre, std::nullopt, true, 10400, length, 5000, "Center of charge", "", 1001,
+         35},
+        {GraphKind::Centre, RegionGraphValues{0, 100, 1, "X", "c"}, true, 10400, length, 5000,
          "Center of charge", "", 1001, 35},
-        {kGraphCharge, RegionGraphValues{0, length * 1.001, 20, "X", ""}, true, 10400, length, 5000,
-         "Transmitted charge", "", 1001, 35},
+        {GraphKind::Charge, RegionGraphValues{0, length * 1.001, 20, "X", ""}, true, 10400, length,
+         5000, "Transmitted charge", "", 1001, 35},
         // A display time whose samples would exhaust memory is an illegal value.
-        {kGraphCharge, RegionGraphValues{0, 100, 1e12, "X", ""}, true, 10400, length, 5000,
+        {GraphKind::Charge, RegionGraphValues{0, 100, 1e12, "X", ""}, true, 10400, length, 5000,
          "Transmitted charge", "", 1001, 35},
     };
     for (const Case& c : cases) {
@@ -147,7 +149,8 @@ TEST_F(NewGraphTest, ChargeAndCentreDialogsCheckRangeAndDisplayTime) {
         EXPECT_TRUE(doc->m_pDensity.empty());
         const auto& shown = std::get<DialogReply<RegionGraphValues>>(dialogs.shown[0]).values;
         EXPECT_EQ(shown->fromAng, 10400);  // end of the last inner region
-        EXPECT_EQ(shown->title, c.kind == kGraphCharge ? "Transmitted Charge" : "Center of Charge");
+        EXPECT_EQ(shown->title,
+                  c.kind == GraphKind::Charge ? "Transmitted Charge" : "Center of Charge");
     }
 }
 
@@ -168,7 +171,7 @@ TEST_F(NewGraphTest, CurrentDialogRejectsADisplayTimeOfExactlyOneFemtosecond) {
         SCOPED_TRACE(c.span);
         dialogs.messages.clear();
         dialogs.replies.push_back(DialogReply<CurrentGraphValues>{c.entered});
-        const auto doc = make(kGraphCurrent);
+        const auto doc = make(GraphKind::Current);
         EXPECT_EQ(dialogs.messages, c.rejected ? Strings{kIllegalValuesMessage} : Strings{});
         EXPECT_EQ(doc->m_dFrom, c.location);
         EXPECT_EQ(doc->m_dSpan, c.span);
@@ -210,7 +213,7 @@ TEST_F(NewGraphTest, SpectrumDialogChecksPointsRangeAndMultiples) {
         SCOPED_TRACE(c.name);
         dialogs.messages.clear();
         dialogs.replies.push_back(DialogReply<SpectrumGraphValues>{c.entered});
-        const auto doc = make(kGraphSpectrum);
+        const auto doc = make(GraphKind::Spectrum);
         EXPECT_EQ(dialogs.messages, c.rejected ? Strings{kIllegalValuesMessage} : Strings{});
         EXPECT_EQ(doc->m_dFrom, c.from);
         EXPECT_EQ(doc->m_dTo, c.to);
@@ -234,9 +237,9 @@ TEST_F(NewGraphTest, SeriesNameMustBeAPlainFileName) {
         SCOPED_TRACE(c.name);
         dialogs.messages.clear();
         dialogs.replies.push_back(enter(CurrentGraphValues{200, 100, "J", c.name}));
-        const auto current = make(kGraphCurrent);
+        const auto current = make(GraphKind::Current);
         dialogs.replies.push_back(enter(SpectrumGraphValues{0, 0.1, 10, 2, 1, 2, c.name}));
-        const auto spectrum = make(kGraphSpectrum);
+        const auto spectrum = make(GraphKind::Spectrum);
         EXPECT_EQ(current->m_szTag, c.kept ? c.name : "");
         EXPECT_EQ(spectrum->m_szTag, c.kept ? c.name : "");
         const Strings refused{kSeriesNameMessage, kSeriesNameMessage};
@@ -248,7 +251,7 @@ TEST_F(NewGraphTest, SeriesNameMustBeAPlainFileName) {
 TEST_F(NewGraphTest, TextsAreCutToTheirCapacity) {
     const std::string longName(150, 'n');
     dialogs.replies.push_back(enter(RegionGraphValues{0, 100, 20, longName, longName}));
-    const auto doc = make(kGraphCharge);
+    const auto doc = make(GraphKind::Charge);
     EXPECT_EQ(doc->m_szTitle, std::string(103, 'n'));
     EXPECT_EQ(doc->m_szTag, std::string(99, 'n'));
 }

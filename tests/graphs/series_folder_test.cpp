@@ -112,13 +112,13 @@ TEST(SeriesFolder, TheRefusalNamesBothSeriesTheFileAndTheFolder) {
     writeFileBytes(dir.file("q1.zel"), kCase);
     DocumentList list;
     auto density = std::make_unique<CZelDoc>();  // a density graph writes no series
-    density->m_nKind = kGraphDensity;
+    density->m_nKind = GraphKind::Density;
     density->m_szTag = "q1";
     list.documents.push_back(std::move(density));
     EXPECT_EQ(ForeignSeriesFilesRefusal(list, folder, 1, 3), std::nullopt);
 
     auto charge = std::make_unique<CZelDoc>();
-    charge->m_nKind = kGraphCharge;
+    charge->m_nKind = GraphKind::Charge;
     charge->m_szTag = "q1";
     list.documents.push_back(std::move(charge));
     EXPECT_EQ(ForeignSeriesFilesRefusal(list, folder, 1, 3),

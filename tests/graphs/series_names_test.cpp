@@ -88,31 +88,31 @@ TEST(SeriesNames, ADataFileIsReadWithTheHeaderOfTheLongestSeriesThere) {
         const char* what;
         std::vector<std::pair<const char*, const char*>> files;
         const char* read;
-        int kind;  // what the header made of it; -1: no graph
+        DocumentKind kind;  // what the header made of it; none: no graph
         std::size_t values;
     };
     const ReadCase cases[] = {
         {"a name ending in a digit",
          {{"bias2.zel", kChargeHeader}, {"bias21.zel", kCaseData}},
          "bias21.zel",
-         kGraphCharge,
+         GraphKind::Charge,
          5},
         {"a name with dots",
          {{"barrier-0.01.zel", kChargeHeader}, {"barrier-0.011.zel", kCaseData}},
          "barrier-0.011.zel",
-         kGraphCharge,
+         GraphKind::Charge,
          5},
         {"the longer of two names",
          {{"q.zel", kChargeHeader}, {"q1.zel", kCurrentHeader}, {"q12.zel", kCaseData}},
          "q12.zel",
-         kGraphCurrent,
+         GraphKind::Current,
          3},
         {"a longer name whose file is a case, not a header",
          {{"q.zel", kChargeHeader}, {"q1.zel", kCaseData}, {"q12.zel", kCaseData}},
          "q12.zel",
-         kGraphCharge,
+         GraphKind::Charge,
          5},
-        {"no header at all", {{"bias21.zel", kCaseData}}, "bias21.zel", -1, 0},
+        {"no header at all", {{"bias21.zel", kCaseData}}, "bias21.zel", std::nullopt, 0},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,11 +122,11 @@ TEST(SeriesNames, ADataFileIsReadWithTheHeaderOfTheLongestSeriesThere) {
         }
         CZelDoc doc;
         ScriptedMessages messages;
-        ReadGraphDocument(doc, {kRequestFromFile, folder.dir.file(c.read), c.read}, runAt5fs(),
-                          messages);
+        ReadGraphDocument(doc, {DocumentRequest::FromFile, folder.dir.file(c.read), c.read},
+                          runAt5fs(), messages);
         EXPECT_TRUE(messages.messages.empty());
-        if (c.kind < 0) {
-            EXPECT_EQ(doc.m_nKind, kRequestEntireStructure);
+        if (!c.kind) {
+            EXPECT_EQ(doc.m_nKind, std::nullopt);
             EXPECT_TRUE(doc.m_pSeries.empty());
             continue;
         }
@@ -159,7 +159,7 @@ TEST(SeriesNames, OpenSeriesOpensTheCasesOfASeriesNamedWithDigitsAndDots) {
         EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
         ASSERT_EQ(list.documents.size(), 2u);
         for (const auto& doc : list.documents) {
-            EXPECT_EQ(doc->m_nKind, kGraphCharge);
+            EXPECT_EQ(doc->m_nKind, GraphKind::Charge);
             EXPECT_EQ(doc->m_pSeries.size(), 5u);
         }
     }

@@ -38,7 +38,7 @@ enum class Reader { ProjectFile, GraphFile, Import };
 
 // What a document shows; compared before and after a read.
 struct DocumentState {
-    int kind = 0;
+    DocumentKind kind;
     std::string title;
     std::string tag;
     std::vector<double> series;
@@ -329,7 +329,7 @@ std::vector<BadInput> badInputs() {
              WorldState after = w.state();
              ASSERT_EQ(after.documents.size(), before.documents.size() + 1);
              const DocumentState added = after.documents.back();
-             EXPECT_EQ(added.kind, kGraphCharge);
+             EXPECT_EQ(added.kind, GraphKind::Charge);
              // 20 fs at 5 fs: four samples promised, two in the file, the rest 0.
              EXPECT_EQ(added.series, (std::vector<double>{0, 0.5, 0.75, 0, 0}));
              after.documents.pop_back();
@@ -441,7 +441,7 @@ TEST(BadInputs, EachShowsItsMessageOrReadsWhatIsSoundAndLosesNothing) {
             // The new window shows no graph.
             ASSERT_EQ(after.documents.size(), before.documents.size() + 1);
             const DocumentState added = after.documents.back();
-            EXPECT_FALSE(isGraphKind(added.kind));
+            EXPECT_FALSE(added.kind.has_value());
             EXPECT_TRUE(added.series.empty() && added.density.empty() && added.potential.empty());
             after.documents.pop_back();
         }

@@ -94,7 +94,7 @@ TEST(LongRunThreads, TwoHundredCasesWhileGraphsOpenAndClose) {
     const double gridEnd = run.gridPoints * project.dz * units::kMetresToAngstrom;
     dialogs.values = RegionGraphValues{0, gridEnd, 100, "Q", ""};
     GraphCommandContext commands = GraphCommands(context);
-    CZelDoc& kept = NewGraph(commands, kGraphCharge);
+    CZelDoc& kept = NewGraph(commands, GraphKind::Charge);
 
     // The worker samples the heap at the first feed of cases 2, 50, 100, 150 and 200; the first
     // case also allocates what every later one reuses. At most one extra graph of some hundred
@@ -118,7 +118,8 @@ TEST(LongRunThreads, TwoHundredCasesWhileGraphsOpenAndClose) {
     // worker has begun its last case.
     int cycles = 0;
     do {
-        CZelDoc& extra = NewGraph(commands, cycles % 2 == 0 ? kGraphCharge : kGraphCentre);
+        CZelDoc& extra =
+            NewGraph(commands, cycles % 2 == 0 ? GraphKind::Charge : GraphKind::Centre);
         EXPECT_TRUE(CloseGraph(documents, context.hold, extra));
         ++cycles;
     } while (run.caseIndex < kCases && run.moreCases == 1);

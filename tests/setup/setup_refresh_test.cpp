@@ -33,7 +33,7 @@ struct Program {
     int structureGraphs() const {
         int count = 0;
         for (const auto& doc : documents.documents) {
-            count += doc->m_nKind == kGraphDensity && doc->m_szTag == kEntireStructureTag;
+            count += doc->m_nKind == GraphKind::Density && doc->m_szTag == kEntireStructureTag;
         }
         return count;
     }

@@ -20,10 +20,10 @@ RecordingCanvas draw(const CZelDoc& doc, int w = kColumnWidth, int h = kPlotHeig
     return canvas;
 }
 
-PenColour curvePen(int kind) {
+PenColour curvePen(GraphKind kind) {
     static constexpr PenColour kPens[] = {kDensityPen, kChargePen, kCurrentPen, kSpectrumPen,
                                           kCentrePen};
-    return kPens[kind];
+    return kPens[static_cast<int>(kind)];
 }
 
 std::string textAt(const RecordingCanvas& canvas, int x, int y) {
@@ -32,7 +32,8 @@ std::string textAt(const RecordingCanvas& canvas, int x, int y) {
 }
 
 TEST(GraphDrawing, LargestChargeOf3point4e5GivesLabelQ1e4AndTick25) {
-    const auto doc = timeGraph(kGraphCharge, [](long long j) { return j == 30 ? 3.4e5 : 1e5; });
+    const auto doc =
+        timeGraph(GraphKind::Charge, [](long long j) { return j == 30 ? 3.4e5 : 1e5; });
     const RecordingCanvas canvas = draw(*doc);
     EXPECT_EQ(textAt(canvas, 5, 5), "Q(1e4)");
     EXPECT_EQ(textAt(canvas, 2, kQ4 + 5), "25");
@@ -61,19 +62,19 @@ TEST(GraphDrawing, ExponentLabelAndTickNumberFollowTheScaleValueOfEachKind) {
          2},
         {"spectrum, largest 4e-6", spectrumGraph({1e-6, 4e-6, 2e-6}), "E(1e-7)", "30", 2},
         {"current from -1 to 2",
-         timeGraph(kGraphCurrent, [](long long j) { return j == 5 ? -1.0 : 2.0; }), "J(1e-1)", "12",
-         2},
+         timeGraph(GraphKind::Current, [](long long j) { return j == 5 ? -1.0 : 2.0; }), "J(1e-1)",
+         "12", 2},
         {"current from -8 to 0, tick value negative",
-         timeGraph(kGraphCurrent, [](long long j) { return j == 5 ? -8.0 : 0.0; }), "J(1e-1)",
+         timeGraph(GraphKind::Current, [](long long j) { return j == 5 ? -8.0 : 0.0; }), "J(1e-1)",
          "-20", 0},
         {"centre from 100 to 300 Å: exponent of the smallest, number of the largest",
-         timeGraph(kGraphCentre, [](long long j) { return j == 7 ? 300.0 : 100.0; }), "X(1e0)",
+         timeGraph(GraphKind::Centre, [](long long j) { return j == 7 ? 300.0 : 100.0; }), "X(1e0)",
          "225", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const RecordingCanvas canvas =
-            draw(*c.doc, c.doc->m_nKind == kGraphDensity ? kDensityWidth : kColumnWidth);
+            draw(*c.doc, c.doc->m_nKind == GraphKind::Density ? kDensityWidth : kColumnWidth);
         EXPECT_EQ(textAt(canvas, 5, 5), c.label);
         EXPECT_EQ(textAt(canvas, c.numberX, kQ4 + 5), c.number);
     }
@@ -81,7 +82,7 @@ TEST(GraphDrawing, ExponentLabelAndTickNumberFollowTheScaleValueOfEachKind) {
 
 TEST(GraphDrawing, XLabelsOfEachKind) {
     struct Case {
-        int kind;
+        GraphKind kind;
         std::string left;
         std::string right;
         int rightX;
@@ -89,15 +90,15 @@ TEST(GraphDrawing, XLabelsOfEachKind) {
     };
     // Time graphs: start + 1 and int(65 + 0.5) + start with start 0, so "1" and "65" (P = 1).
     // Density: 0 and 64 Å (P = 1). Spectrum: 0 and 0.1 eV (P = int(lg 0.1) = -1).
-    const Case cases[] = {{kGraphDensity, "0", "64", kDensityWidth - 48, "Ang"},
-                          {kGraphCharge, "1", "65", kColumnWidth - 48, "fs"},
-                          {kGraphCurrent, "1", "65", kColumnWidth - 48, "fs"},
-                          {kGraphSpectrum, "0", "0.1", kColumnWidth - 40, "eV"},
-                          {kGraphCentre, "1", "65", kColumnWidth - 48, "fs"}};
+    const Case cases[] = {{GraphKind::Density, "0", "64", kDensityWidth - 48, "Ang"},
+                          {GraphKind::Charge, "1", "65", kColumnWidth - 48, "fs"},
+                          {GraphKind::Current, "1", "65", kColumnWidth - 48, "fs"},
+                          {GraphKind::Spectrum, "0", "0.1", kColumnWidth - 40, "eV"},
+                          {GraphKind::Centre, "1", "65", kColumnWidth - 48, "fs"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         const auto doc = drawableGraph(c.kind);
-        const int w = c.kind == kGraphDensity ? kDensityWidth : kColumnWidth;
+        const int w = c.kind == GraphKind::Density ? kDensityWidth : kColumnWidth;
         const RecordingCanvas canvas = draw(*doc, w);
         const int y = kPlotHeight - 22;
         EXPECT_EQ(textAt(canvas, 22, y), c.left);
@@ -109,10 +110,10 @@ TEST(GraphDrawing, XLabelsOfEachKind) {
 // Each kind draws its curve with its own pen, touching each pixel column once; a client area
 // 44 pixels wide has no plot columns: the axes and labels remain, no curve is drawn.
 TEST(GraphDrawing, EachKindDrawsItsPenOncePerColumnAndNoCurveWithoutColumns) {
-    for (int kind = kGraphDensity; kind <= kGraphCentre; ++kind) {
+    for (const GraphKind kind : kAllGraphKinds) {
         SCOPED_TRACE(kind);
         const auto doc = drawableGraph(kind);
-        const int w = kind == kGraphDensity ? kDensityWidth : kColumnWidth;
+        const int w = kind == GraphKind::Density ? kDensityWidth : kColumnWidth;
         const RecordingCanvas wide = draw(*doc, w);
         EXPECT_EQ(wide.segmentsWith(curvePen(kind)).size(), static_cast<std::size_t>(w - 44));
         EXPECT_EQ(wide.clears, 1);
@@ -172,14 +173,14 @@ TEST(GraphDrawing, PotentialIsAStaircaseWithItsOwnScaleUnlessFlat) {
 // Column x shows sample x − 21, so samples 10 and 11 are the columns 31 and 32.
 TEST(GraphDrawing, SamplesInTheGapBandAreBridged) {
     struct Case {
-        int kind;
+        GraphKind kind;
         double gapA;
         double gapB;
     };
-    const Case cases[] = {{kGraphCharge, 1e-50, -0.5},
-                          {kGraphCharge, 0, 1e-51},
-                          {kGraphCurrent, 1e-51, -1e-50},
-                          {kGraphCentre, 0, 1e-50}};
+    const Case cases[] = {{GraphKind::Charge, 1e-50, -0.5},
+                          {GraphKind::Charge, 0, 1e-51},
+                          {GraphKind::Current, 1e-51, -1e-50},
+                          {GraphKind::Centre, 0, 1e-50}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         const auto doc = timeGraph(c.kind, [&](long long j) {
@@ -209,7 +210,7 @@ TEST(GraphDrawing, StatusLineShowsStoredTimeThenRunningTimeAndSpeedAfter15Steps)
                           {false, 15, "t: 32 fs"},
                           {false, 16, "t: 34 fs   s: 7 ms"},
                           {true, 16, "t: 1234 fs   s: 7 ms"}};
-    auto doc = drawableGraph(kGraphCharge);
+    auto doc = drawableGraph(GraphKind::Charge);
     doc->m_nShownTime = 1234;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -241,10 +242,10 @@ TEST(GraphDrawing, GraphsWithNothingToScaleDrawAxesOnly) {
     };
     Case cases[] = {
         {"spectrum of zeros", spectrumGraph(std::vector<double>(65, 0.0))},
-        {"fresh charge graph", timeGraph(kGraphCharge, [](long long) { return 0.0; })},
-        {"fresh current graph", timeGraph(kGraphCurrent, [](long long) { return 0.0; })},
-        {"fresh centre graph", timeGraph(kGraphCentre, [](long long) { return 0.0; })},
-        {"negative charge only", timeGraph(kGraphCharge, [](long long) { return -1.0; })},
+        {"fresh charge graph", timeGraph(GraphKind::Charge, [](long long) { return 0.0; })},
+        {"fresh current graph", timeGraph(GraphKind::Current, [](long long) { return 0.0; })},
+        {"fresh centre graph", timeGraph(GraphKind::Centre, [](long long) { return 0.0; })},
+        {"negative charge only", timeGraph(GraphKind::Charge, [](long long) { return -1.0; })},
         {"fresh density graph",
          densityGraph(std::vector<double>(64, 0.0), std::vector<double>(64, 0.0))},
     };
@@ -263,8 +264,9 @@ TEST(GraphDrawing, GraphsWithNothingToScaleDrawAxesOnly) {
 
 // A document without its arrays shows the status line alone.
 TEST(GraphDrawing, DocumentWithoutArraysShowsOnlyTheStatusLine) {
-    for (int kind : {kGraphDensity, kGraphCharge, kGraphSpectrum, kRequestEntireStructure}) {
-        SCOPED_TRACE(kind);
+    for (DocumentKind kind : {DocumentKind{GraphKind::Density}, DocumentKind{GraphKind::Charge},
+                              DocumentKind{GraphKind::Spectrum}, DocumentKind{}}) {
+        SCOPED_TRACE(kind ? static_cast<int>(*kind) : -1);
         CZelDoc doc;
         doc.m_nKind = kind;
         const RecordingCanvas canvas = draw(doc);
@@ -284,14 +286,16 @@ TEST(GraphDrawing, DefectiveDocumentsDrawWithoutGarbage) {
         std::unique_ptr<CZelDoc> doc;
         ViewRunInfo run;
     };
-    auto shortSeries = timeGraph(kGraphCharge, [](long long j) { return 1.0 * j; });
+    auto shortSeries = timeGraph(GraphKind::Charge, [](long long j) { return 1.0 * j; });
     shortSeries->m_pSeries.resize(10);
     auto shortDensity = densityGraph(std::vector<double>(5, 1.0), std::vector<double>(3, 1e-19));
     auto shortSpectrum = spectrumGraph({1, 2, 3});
     shortSpectrum->m_nCount = 400;
-    auto nanCurrent = timeGraph(kGraphCurrent, [&](long long j) { return j % 2 ? kNaN : 1.0; });
-    auto infCentre = timeGraph(kGraphCentre, [&](long long j) { return j == 3 ? kInf : 5.0 + j; });
-    auto hugeSpan = timeGraph(kGraphCharge, [](long long j) { return 1.0 * j; });
+    auto nanCurrent =
+        timeGraph(GraphKind::Current, [&](long long j) { return j % 2 ? kNaN : 1.0; });
+    auto infCentre =
+        timeGraph(GraphKind::Centre, [&](long long j) { return j == 3 ? kInf : 5.0 + j; });
+    auto hugeSpan = timeGraph(GraphKind::Charge, [](long long j) { return 1.0 * j; });
     hugeSpan->m_dSpan = 1e300;
     auto nanPotential = densityGraph(std::vector<double>(64, 1.0), std::vector<double>(64, kNaN));
     nanPotential->m_pPotential[3] = 1e-19;
@@ -303,9 +307,9 @@ TEST(GraphDrawing, DefectiveDocumentsDrawWithoutGarbage) {
         {"infinite centre sample", std::move(infCentre), stoppedRun()},
         {"display time of 1e300 fs", std::move(hugeSpan), stoppedRun()},
         {"NaN potential", std::move(nanPotential), stoppedRun()},
-        {"time step 0", drawableGraph(kGraphCurrent), ViewRunInfo{1e-10, 0, 20, 1, false}},
-        {"grid step 0", drawableGraph(kGraphDensity), ViewRunInfo{0, 1e-15, 0, 0, true}},
-        {"NaN time step", drawableGraph(kGraphCentre), ViewRunInfo{1e-10, kNaN, 0, 0, true}},
+        {"time step 0", drawableGraph(GraphKind::Current), ViewRunInfo{1e-10, 0, 20, 1, false}},
+        {"grid step 0", drawableGraph(GraphKind::Density), ViewRunInfo{0, 1e-15, 0, 0, true}},
+        {"NaN time step", drawableGraph(GraphKind::Centre), ViewRunInfo{1e-10, kNaN, 0, 0, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -16,7 +16,7 @@ RecordingCanvas pageCanvas() {
 struct PrintTest : ::testing::Test {
     PrintState state;
     ScriptedGraphDialogs dialogs;
-    std::unique_ptr<CZelDoc> doc = drawableGraph(kGraphCharge);
+    std::unique_ptr<CZelDoc> doc = drawableGraph(GraphKind::Charge);
 
     // Renders one page; a dialog it shows takes the next queued answer.
     RecordingCanvas print(const ViewRunInfo& run = stoppedRun()) {
@@ -110,18 +110,18 @@ TEST_F(PrintTest, TimeAndSpeedAboveTheGraph) {
 // Every kind prints its scale label, its x labels and a curve across the columns, in black only.
 TEST_F(PrintTest, EveryKindPrintsInBlackWithItsLabels) {
     struct Case {
-        int kind;
+        GraphKind kind;
         const char* label;
         std::string left;
         std::string right;
         int rightX;  // int(700 − 600 / 10.5 − 0.05 × P)
         const char* unit;
     };
-    const Case cases[] = {{kGraphDensity, "Prob(1e", "0", "64", 642, "Ang"},
-                          {kGraphCharge, "Q(1e", "1", "65", 642, "fs"},
-                          {kGraphCurrent, "J(1e", "1", "65", 642, "fs"},
-                          {kGraphSpectrum, "E(1e", "0", "0.1", 642, "eV"},
-                          {kGraphCentre, "C(1e", "1", "65", 642, "fs"}};
+    const Case cases[] = {{GraphKind::Density, "Prob(1e", "0", "64", 642, "Ang"},
+                          {GraphKind::Charge, "Q(1e", "1", "65", 642, "fs"},
+                          {GraphKind::Current, "J(1e", "1", "65", 642, "fs"},
+                          {GraphKind::Spectrum, "E(1e", "0", "0.1", 642, "eV"},
+                          {GraphKind::Centre, "C(1e", "1", "65", 642, "fs"}};
     answerOk();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -142,7 +142,8 @@ TEST_F(PrintTest, EveryKindPrintsInBlackWithItsLabels) {
 
 TEST_F(PrintTest, ChargeOf3point4e5PrintsQ1e4AndReachesTheTop) {
     answerOk();
-    doc = timeGraph(kGraphCharge, [](long long j) { return j == 30 ? 3.4e5 : (j < 10 ? 0 : 1e5); });
+    doc = timeGraph(GraphKind::Charge,
+                    [](long long j) { return j == 30 ? 3.4e5 : (j < 10 ? 0 : 1e5); });
     const RecordingCanvas canvas = print();
     EXPECT_EQ(canvas.textAt({100, -70})->text, "Q(1e4)");
     EXPECT_EQ(canvas.textAt({50, -240})->text, "25");
@@ -160,7 +161,7 @@ TEST_F(PrintTest, ChargeOf3point4e5PrintsQ1e4AndReachesTheTop) {
 // smallest at y = int(o / 12 + bottom).
 TEST_F(PrintTest, DensityPagePrintsThePotentialStaircase) {
     answerOk();
-    doc = drawableGraph(kGraphDensity);
+    doc = drawableGraph(GraphKind::Density);
     const RecordingCanvas canvas = print();
     bool reachesTop = false;
     bool reachesBottom = false;
@@ -176,7 +177,7 @@ TEST_F(PrintTest, DensityPagePrintsThePotentialStaircase) {
 TEST_F(PrintTest, MarginsThatLeaveNoColumnsPrintFrameAndLabelsOnly) {
     const PrintGraphValues margins[] = {{"", 4, 4, 1, 3.5}, {"", 5, 4, 1, 3.5}};
     for (const auto& m : margins) {
-        for (int kind = kGraphDensity; kind <= kGraphCentre; ++kind) {
+        for (const GraphKind kind : kAllGraphKinds) {
             SCOPED_TRACE(kind);
             state.dialogMarker = state.previewCount;  // as at the first print
             answerOk(m);

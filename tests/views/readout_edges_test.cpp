@@ -10,7 +10,7 @@ namespace {
 
 TEST(ReadoutEdges, RightClickAtTheLeftEdgeOfATimeGraphSearchesFromSampleOne) {
     // 65 samples: one sample each side of the clicked one; sample 1 is under the left edge.
-    for (const int kind : {kGraphCharge, kGraphCurrent, kGraphCentre}) {
+    for (const GraphKind kind : {GraphKind::Charge, GraphKind::Current, GraphKind::Centre}) {
         SCOPED_TRACE(kind);
         auto doc = timeGraph(kind, [](long long j) { return 1.0 + static_cast<double>(j); });
         doc->m_pSeries[0] = -7;  // below every sample: read only by a window reaching index 0

@@ -28,19 +28,19 @@ TEST(Readouts, ClicksOutsideThePlotAskForAClickInsideTheKindsGraph) {
     const Point points[] = {{21, kMidY, false},      {22, kMidY, true},   {kW - 22, kMidY, true},
                             {kW - 21, kMidY, false}, {50, 21, false},     {50, 22, true},
                             {50, kH - 22, true},     {50, kH - 21, false}};
-    for (int kind = kGraphDensity; kind <= kGraphCentre; ++kind) {
+    for (const GraphKind kind : kAllGraphKinds) {
         const auto doc = drawableGraph(kind);
         for (const auto& p : points) {
             SCOPED_TRACE(testing::Message() << "kind " << kind << " at " << p.x << ", " << p.y);
             const std::string left = LeftClickText(*doc, stoppedRun(), kW, kH, p.x, p.y);
             const std::string right = RightClickText(*doc, stoppedRun(), kW, kH, p.x, p.y);
             if (p.inside) {
-                EXPECT_NE(left, messages[kind]);
+                EXPECT_NE(left, messages[static_cast<int>(kind)]);
                 EXPECT_FALSE(left.empty());
                 EXPECT_EQ(right.rfind("Minima (", 0), 0u) << right;
             } else {
-                EXPECT_EQ(left, messages[kind]);
-                EXPECT_EQ(right, messages[kind]);
+                EXPECT_EQ(left, messages[static_cast<int>(kind)]);
+                EXPECT_EQ(right, messages[static_cast<int>(kind)]);
             }
         }
     }
@@ -78,17 +78,17 @@ TEST(Readouts, LeftClickOnADensityGraphReadsTheSampleUnderThePoint) {
 // Charge, current and centre-of-charge texts; column X of 64 reads sample X + 1 at time X + 1.
 TEST(Readouts, LeftClickOnTimeGraphsReadsTimeAndSample) {
     struct Case {
-        int kind;
+        GraphKind kind;
         int x;
         std::string text;
     };
     const Case cases[] = {
-        {kGraphCharge, 22,
+        {GraphKind::Charge, 22,
          "For the time of 1 fs, the charge is 0.01 integrated from 100 to 200 Ang."},
-        {kGraphCharge, kW - 22,
+        {GraphKind::Charge, kW - 22,
          "For the time of 65 fs, the charge is 0.65 integrated from 100 to 200 Ang."},
-        {kGraphCurrent, 22 + 9, "For the time of 10 fs, the current is 0.1 at 100 Ang."},
-        {kGraphCentre, 22 + 9,
+        {GraphKind::Current, 22 + 9, "For the time of 10 fs, the current is 0.1 at 100 Ang."},
+        {GraphKind::Centre, 22 + 9,
          "For the time of 10 fs, the center of charge is 0.1 Ang in the range from 100 to 200 "
          "Ang."},
     };
@@ -109,7 +109,7 @@ TEST(Readouts, DecaptureTimeOfAChargeThatDecays) {
     const Case cases[] = {{"halving", 0.5, true}, {"steady", 1.0, false}, {"rising", 1.5, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto doc = timeGraph(kGraphCharge, [&](long long j) { return std::pow(c.ratio, j); });
+        auto doc = timeGraph(GraphKind::Charge, [&](long long j) { return std::pow(c.ratio, j); });
         doc->m_dSpan = 5.0 * kTimeSamples;  // dt = 5 fs: still 65 samples
         const ViewRunInfo run{1e-10, 5e-15, 0, 0, true};
         const std::string text = LeftClickText(*doc, run, kW, kH, 22 + 32, kMidY);
@@ -121,7 +121,7 @@ TEST(Readouts, DecaptureTimeOfAChargeThatDecays) {
         }
     }
     // At the left edge of a graph made at time 0, sample 0 is 0: no de-capture time.
-    const auto doc = timeGraph(kGraphCharge, [](long long j) { return std::pow(0.5, j); });
+    const auto doc = timeGraph(GraphKind::Charge, [](long long j) { return std::pow(0.5, j); });
     EXPECT_EQ(LeftClickText(*doc, stoppedRun(), kW, kH, 22, kMidY),
               "For the time of 1 fs, the charge is 0.5 integrated from 100 to 200 Ang.");
 }
@@ -153,21 +153,21 @@ TEST(Readouts, RightClickOnASpectrumSearchesTenPointsEachSide) {
 
 TEST(Readouts, RightClickOnTimeAndDensityGraphsSearchesAFiftiethEachSide) {
     // 65 samples: (65 − 1) / 50 = 1 sample each side of sample 33 (column 32).
-    const auto charge = timeGraph(kGraphCharge, [](long long j) {
+    const auto charge = timeGraph(GraphKind::Charge, [](long long j) {
         return j == 31 ? 0.01 : (j == 32 ? 0.5 : (j == 34 ? 3.0 : (j == 35 ? 9.0 : 1.0)));
     });
     EXPECT_EQ(RightClickText(*charge, stoppedRun(), kW, kH, 22 + 32, kMidY),
               "Minima (Time: 32 fs, 0.5)   Maxima (Time: 34 fs, 3)");
 
     // 50 samples: the window is the clicked sample alone.
-    auto short_ = timeGraph(kGraphCurrent, [](long long j) { return 0.1 * j; });
+    auto short_ = timeGraph(GraphKind::Current, [](long long j) { return 0.1 * j; });
     short_->m_dSpan = 50;
     short_->m_pSeries.resize(51);
     EXPECT_EQ(RightClickText(*short_, stoppedRun(), 22 + 49 + 22, kH, 22 + 20, kMidY),
               "Minima (Time: 21 fs, 2.1)   Maxima (Time: 21 fs, 2.1)");
 
     // The first of equal extremes stays: a flat window reports its first sample for both.
-    const auto flat = timeGraph(kGraphCentre, [](long long) { return 4.0; });
+    const auto flat = timeGraph(GraphKind::Centre, [](long long) { return 4.0; });
     EXPECT_EQ(RightClickText(*flat, stoppedRun(), kW, kH, 22 + 32, kMidY),
               "Minima (Time: 32 fs, 4)   Maxima (Time: 32 fs, 4)");
 
@@ -186,7 +186,7 @@ TEST(Readouts, RightClickOnTimeAndDensityGraphsSearchesAFiftiethEachSide) {
 // the sample under the pointer.
 TEST(Readouts, DisplayTimeBelowOneAndAHalfFsReadsTheSampleUnderThePointer) {
     auto doc = timeGraph(
-        kGraphCurrent, [](long long j) { return 0.1 * j; }, 40);
+        GraphKind::Current, [](long long j) { return 0.1 * j; }, 40);
     doc->m_dSpan = 1.4;  // 14 samples of 0.1 fs
     doc->m_pSeries.resize(15);
     const ViewRunInfo run{1e-10, 1e-16, 0, 0, true};
@@ -201,12 +201,12 @@ TEST(Readouts, DisplayTimeBelowOneAndAHalfFsReadsTheSampleUnderThePointer) {
 // Samples the document does not hold are not read: the click shows an empty text.
 TEST(Readouts, ClicksWhereTheArraysHoldNoSampleGiveNoReading) {
     auto emptyDensity = densityGraph({}, {});
-    auto shortSeries = timeGraph(kGraphCharge, [](long long j) { return 1.0 * j; });
+    auto shortSeries = timeGraph(GraphKind::Charge, [](long long j) { return 1.0 * j; });
     shortSeries->m_pSeries.resize(5);
     auto shortSpectrum = spectrumGraph({1, 2, 3});
     shortSpectrum->m_nCount = 500;
     for (const CZelDoc* doc : {emptyDensity.get(), shortSeries.get(), shortSpectrum.get()}) {
-        SCOPED_TRACE(doc->m_nKind);
+        SCOPED_TRACE(*doc->m_nKind);
         EXPECT_EQ(LeftClickText(*doc, stoppedRun(), kW, kH, kW - 22, kMidY), "");
         EXPECT_EQ(RightClickText(*doc, stoppedRun(), kW, kH, kW - 22, kMidY), "");
     }
@@ -214,7 +214,7 @@ TEST(Readouts, ClicksWhereTheArraysHoldNoSampleGiveNoReading) {
 
 TEST(Readouts, RightClickTextIsCutTo99Characters) {
     // A display time of 1e17 fs over 1000 samples: times of 17 digits.
-    auto doc = timeGraph(kGraphCharge, [](long long j) { return -1.23456789e-5 * j; });
+    auto doc = timeGraph(GraphKind::Charge, [](long long j) { return -1.23456789e-5 * j; });
     doc->m_dSpan = 1e17;
     doc->m_pSeries.resize(1001, -1.23456789e-5);
     const ViewRunInfo run{1e-10, 0.1, 0, 0, true};
@@ -229,7 +229,7 @@ struct RecordingSink : StatusTextSink {
 };
 
 TEST(Readouts, ButtonHandlersShowTheirTextInTheStatusPane) {
-    const auto doc = drawableGraph(kGraphCharge);
+    const auto doc = drawableGraph(GraphKind::Charge);
     RecordingSink sink;
     OnLeftButtonDown(*doc, stoppedRun(), kW, kH, 40, kMidY, sink);
     OnRightButtonDown(*doc, stoppedRun(), kW, kH, 40, kMidY, sink);

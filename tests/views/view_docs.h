@@ -22,7 +22,7 @@ inline ViewRunInfo stoppedRun() {
 
 // A time graph of kind 1, 2 or 4 over 65 fs from time `start`, samples 1..65 given by value(j).
 template <class Value>
-std::unique_ptr<CZelDoc> timeGraph(int kind, Value value, int start = 0) {
+std::unique_ptr<CZelDoc> timeGraph(GraphKind kind, Value value, int start = 0) {
     auto doc = std::make_unique<CZelDoc>();
     doc->m_nKind = kind;
     doc->m_dFrom = 100;
@@ -40,7 +40,7 @@ std::unique_ptr<CZelDoc> timeGraph(int kind, Value value, int start = 0) {
 inline std::unique_ptr<CZelDoc> densityGraph(std::vector<double> density,
                                              std::vector<double> potential) {
     auto doc = std::make_unique<CZelDoc>();
-    doc->m_nKind = kGraphDensity;
+    doc->m_nKind = GraphKind::Density;
     doc->m_dFrom = 0;
     doc->m_dTo = 64;
     doc->m_pDensity = std::move(density);
@@ -51,7 +51,7 @@ inline std::unique_ptr<CZelDoc> densityGraph(std::vector<double> density,
 // A spectrum of n intervals from 0 to 0.1 eV.
 inline std::unique_ptr<CZelDoc> spectrumGraph(std::vector<double> values) {
     auto doc = std::make_unique<CZelDoc>();
-    doc->m_nKind = kGraphSpectrum;
+    doc->m_nKind = GraphKind::Spectrum;
     doc->m_dFrom = 0;
     doc->m_dTo = 0.1;
     doc->m_dSpan = 10;
@@ -61,9 +61,9 @@ inline std::unique_ptr<CZelDoc> spectrumGraph(std::vector<double> values) {
 }
 
 // A document of each kind with a curve to draw.
-inline std::unique_ptr<CZelDoc> drawableGraph(int kind) {
+inline std::unique_ptr<CZelDoc> drawableGraph(GraphKind kind) {
     switch (kind) {
-        case kGraphDensity: {
+        case GraphKind::Density: {
             std::vector<double> density(64), potential(64, 0.0);
             for (std::size_t k = 0; k < density.size(); ++k) {
                 density[k] = 0.01 * static_cast<double>(k % 7 + 1);
@@ -71,14 +71,14 @@ inline std::unique_ptr<CZelDoc> drawableGraph(int kind) {
             }
             return densityGraph(density, potential);
         }
-        case kGraphSpectrum: {
+        case GraphKind::Spectrum: {
             std::vector<double> values(65);
             for (std::size_t k = 0; k < values.size(); ++k) {
                 values[k] = 1e-3 * static_cast<double>(k % 5 + 1);
             }
             return spectrumGraph(values);
         }
-        case kGraphCurrent:
+        case GraphKind::Current:
             return timeGraph(kind, [](long long j) { return j % 3 == 0 ? -1e-4 * j : 2e-4 * j; });
         default:
             return timeGraph(kind, [](long long j) { return 100.0 + j; });

@@ -8,7 +8,7 @@ namespace {
 
 // Every field away from its start value.
 void FillEveryField(GraphContents& c) {
-    c.m_nKind = 3;
+    c.m_nKind = GraphKind::Spectrum;
     c.m_nCount = 7;
     c.m_nShownTime = 1234;
     c.m_nSpectrum = 2;

@@ -95,7 +95,7 @@ TEST(ExperimentDialogs, ResolutionWithAZeroStepIsRefusedAndEveryGraphIsClosed) {
     layOutOneBarrier(h);
     h.keys.ok();  // the charge graph's dialog
     GraphCommandContext graphs = h.graphs();
-    NewGraph(graphs, 1);
+    NewGraph(graphs, GraphKind::Charge);
     ASSERT_EQ(h.documents.documents.size(), 2u);
     CZelDoc* const charge = h.documents.documents[1].get();
     const double dz = h.project.dz;
@@ -114,7 +114,7 @@ TEST(ExperimentDialogs, ResolutionWithAZeroStepIsRefusedAndEveryGraphIsClosed) {
     // Only the refreshed "Entire Structure" graph is open again.
     ASSERT_EQ(h.documents.documents.size(), 1u);
     EXPECT_NE(h.documents.documents[0].get(), charge);
-    EXPECT_EQ(h.documents.documents[0]->m_nKind, 0);
+    EXPECT_EQ(h.documents.documents[0]->m_nKind, GraphKind::Density);
 }
 
 TEST(ExperimentDialogs, ChargeGraphWithOutOfRangeValuesGetsTheDefaultWindow) {
@@ -129,7 +129,7 @@ TEST(ExperimentDialogs, ChargeGraphWithOutOfRangeValuesGetsTheDefaultWindow) {
         })
         .ok();
     GraphCommandContext graphs = h.graphs();
-    const CZelDoc& doc = NewGraph(graphs, 1);
+    const CZelDoc& doc = NewGraph(graphs, GraphKind::Charge);
     EXPECT_EQ(h.keys.captions, (std::vector<std::string>{"New Charge Graph:", "Zelmora"}));
     EXPECT_EQ(h.keys.messages,
               (std::vector<std::string>{"Ilegal Values, Default window will show up"}));

@@ -38,7 +38,7 @@ TEST(MovieFrame, TheLastFrameIsThePictureOfTheGraphSavedAtTheEndOfTheCase) {
     CliRun run;
     run.project = project;
     CliGraph density;
-    density.kind = 0;
+    density.kind = GraphKind::Density;
     density.from = 4000;
     density.to = 8000;
     run.graphs = {density};
