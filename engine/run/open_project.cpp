@@ -10,7 +10,7 @@ Status ReadProjectSource(const std::string& path, ProjectSource& source) {
     if (!read) {
         return Status::refused(path + ": " + read.message);
     }
-    return read;
+    return Status::success();
 }
 
 void AdoptProjectSource(const ProjectSource& source, Project& project, RunState& run) {
