@@ -22,20 +22,6 @@ int fail(std::ostream& err, const std::string& message) {
     return 1;
 }
 
-bool write(const std::string& path, const std::string& text, std::ostream& out,
-           std::string& error) {
-    if (Status made = MakeFolderOf(path); !made) {
-        error = std::move(made.message);
-        return false;
-    }
-    if (!writeTextFileAtomically(path, text)) {
-        error = path + ": cannot write this file";
-        return false;
-    }
-    out << "wrote " << path << "\n" << std::flush;
-    return true;
-}
-
 // The options of the command line over the project's defaults, checked.
 bool chooseOptions(const CliCurrentVoltage& c, const Project& p, CurrentVoltageOptions& o,
                    std::string& error) {
@@ -134,9 +120,11 @@ int CurrentVoltageCommand(const CliCurrentVoltage& c, std::ostream& out, std::os
             << " eV above the emitter's band edge (waves travel only below it at this spatial "
                "resolution)\n";
     }
-    if (!write(curvePath, CurrentVoltageText(set.curves), out, error) ||
-        !write(peaksPath, PeakValleyText(set.peaks), out, error)) {
-        return fail(err, error);
+    for (const auto& [path, text] : {std::pair{curvePath, CurrentVoltageText(set.curves)},
+                                     std::pair{peaksPath, PeakValleyText(set.peaks)}}) {
+        if (const Status written = WriteCommandOutput(path, text, out); !written) {
+            return fail(err, written.message);
+        }
     }
     out << "peaks and valleys (Fermi level " << formatReal(set.fermiEv)
         << " eV above the emitter's band edge, " << formatReal(set.temperatureK) << " K):\n";

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "model/text_file.h"
+
 namespace fs = std::filesystem;
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -51,5 +53,16 @@ Status MakeFolderOf(const std::string& path) {
     if (ec || !fs::is_directory(folder, ec)) {
         return Status::refused(folder.string() + ": cannot make this folder");
     }
+    return Status::success();
+}
+
+Status WriteCommandOutput(const std::string& path, const std::string& text, std::ostream& out) {
+    if (Status made = MakeFolderOf(path); !made) {
+        return made;
+    }
+    if (!writeTextFileAtomically(path, text)) {
+        return Status::refused(path + ": cannot write this file");
+    }
+    out << "wrote " << path << "\n" << std::flush;
     return Status::success();
 }

@@ -4,6 +4,7 @@
 // another file it writes. Paths are compared as the files they name (the same file under two
 // names, through a link or a relative path, is one file), not as texts.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,3 +28,8 @@ Status CheckOutputsApart(const std::vector<CommandFile>& inputs,
 // Makes the folder a file is to be written in, with the folders above it, when it does not exist
 // yet; fails with "DIR: cannot make this folder" when that does not work.
 Status MakeFolderOf(const std::string& path);
+
+// Writes one output file of a command (its folder made when missing, the file written atomically)
+// and tells "wrote PATH" on `out` at once, so the line stands even if a stop signal then ends the
+// command; fails with "PATH: cannot write this file".
+Status WriteCommandOutput(const std::string& path, const std::string& text, std::ostream& out);

@@ -92,20 +92,6 @@ bool finite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
-bool write(const std::string& path, const std::string& text, std::ostream& out,
-           std::string& error) {
-    if (Status made = MakeFolderOf(path); !made) {
-        error = std::move(made.message);
-        return false;
-    }
-    if (!writeTextFileAtomically(path, text)) {
-        error = path + ": cannot write this file";
-        return false;
-    }
-    out << "wrote " << path << "\n" << std::flush;  // told even if a stop signal ends the command
-    return true;
-}
-
 }  // namespace
 
 int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostream& err) {
@@ -221,13 +207,15 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
         return fail(err, unusable);
     }
 
-    if (!write(curvePath, TransmissionCurvesText(curveSet), out, error)) {
-        return fail(err, error);
+    if (const Status written = WriteCommandOutput(curvePath, TransmissionCurvesText(curveSet), out);
+        !written) {
+        return fail(err, written.message);
     }
     if (o.levels) {
-        if (!write(BesideCurve(curvePath, o.project, "-levels.csv"), LevelsText(levels), out,
-                   error)) {
-            return fail(err, error);
+        if (const Status written = WriteCommandOutput(
+                BesideCurve(curvePath, o.project, "-levels.csv"), LevelsText(levels), out);
+            !written) {
+            return fail(err, written.message);
         }
         out << "quasi-bound levels (energy of the peak; width and lifetime of the state):\n";
         if (levels.empty()) {
@@ -263,9 +251,10 @@ int TransmissionCommand(const CliTransmission& o, std::ostream& out, std::ostrea
             }
             packetRows.push_back({caseValues, transmission});
         }
-        if (!write(BesideCurve(curvePath, o.project, "-packet.csv"), PacketText(packetRows), out,
-                   error)) {
-            return fail(err, error);
+        if (const Status written = WriteCommandOutput(
+                BesideCurve(curvePath, o.project, "-packet.csv"), PacketText(packetRows), out);
+            !written) {
+            return fail(err, written.message);
         }
     }
     return 0;
