@@ -5,8 +5,16 @@
 #endif
 
 // The sanitizers bring allocators of their own: glibc's arenas are then unused, and trimming them
-// from several threads at once has crashed in malloc_trim.
-#if defined(M_TOP_PAD) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// from several threads at once has crashed in malloc_trim. GCC names them with macros, clang only
+// through __has_feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZEL_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZEL_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#if defined(M_TOP_PAD) && !defined(ZEL_SANITIZER_ALLOCATOR)
 #define ZEL_TUNE_GLIBC_MALLOC 1
 #endif
 
