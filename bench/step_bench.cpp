@@ -76,7 +76,7 @@ void buildOneBarrier(Project& project, RunState& run, double dzAng) {
     }
 }
 
-const double kGridStepsAng[] = {4, 1, 0.25};
+const double kGridStepsAng[] = {4, 1, 0.25, 0.0625, 0.03125};
 
 void setPerPointCounter(benchmark::State& state, int points) {
     state.counters["per_point"] = benchmark::Counter(
@@ -170,8 +170,8 @@ void floorBench(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(floorBench)->Name("floor_one_channel")->DenseRange(0, 2);
-BENCHMARK_CAPTURE(stepBench, one, Kind::oneElectron)->Name("one_electron")->DenseRange(0, 2);
+BENCHMARK(floorBench)->Name("floor_one_channel")->DenseRange(0, 4);
+BENCHMARK_CAPTURE(stepBench, one, Kind::oneElectron)->Name("one_electron")->DenseRange(0, 4);
 BENCHMARK_CAPTURE(stepBench, phonons, Kind::phonons)->Name("phonons")->DenseRange(0, 2);
 BENCHMARK_CAPTURE(stepBench, photons, Kind::photons)->Name("photons")->DenseRange(0, 2);
 BENCHMARK_CAPTURE(stepBench, two, Kind::twoElectrons)->Name("two_electrons_M10")->DenseRange(0, 2);

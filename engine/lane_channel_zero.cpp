@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/lane_arithmetic.h"
 #include "engine/run_state.h"
 
 using namespace lanes;
-
-// Loops over `l < L` are unrolled so that the carried values of all lanes stay in registers.
 
 namespace {
 
@@ -20,125 +22,280 @@ inline Complex rhsRow(double lambda, double d, Complex psi, double bLeft, Comple
         -d * psi.imag() + lambda * psi.real() - bLeft * psiLeft.imag() - bRight * psiRight.imag()};
 }
 
-// Channel 0 alone, the whole grid as one tridiagonal system with the factors of the case.
-// sums[l] receives Σ |x|² of lane l.
-template <int L>
-void stepChannelZero(const RunState& run, const LaneAmplitudes* lanes, double* sums) {
-    const SolverFactors f = FactorsOf(run);
-    Complex* psi[L];
-    Complex* y[L];
-    for (int l = 0; l < L; ++l) {
-        psi[l] = lanes[l].psi;
-        y[l] = lanes[l].work;
+// The factors of a point inside a lead's settled stretch (see SolverStorage): the same at every
+// point of it, so the single-lane sweep keeps them in registers there instead of streaming five
+// arrays. Reading them from here or from the arrays gives the same values.
+struct HeldFactors {
+    double d = 0;
+    double b = 0;  // both links
+    Complex inversePivot;
+    Complex chain;
+    Complex back;
+};
+
+HeldFactors heldAt(const SolverFactors& f, int reference) {
+    return {f.d[reference], f.b[reference], f.inversePivot[reference], f.chain[reference],
+            f.back[reference]};
+}
+
+// One chain of the single-lane sweep: the ψ of the points before, at and after the current one,
+// and the carried y.
+struct ChainCarry {
+    Complex prev;
+    Complex here;
+    Complex next;
+    Complex y;
+};
+
+// y_i of one forward link at point i (ψ of i − 1, i, i + 1 in `c`).
+template <bool Held>
+[[gnu::always_inline]] inline Complex forwardLink(const SolverFactors& f, const HeldFactors& h,
+                                                  int i, const ChainCarry& c) {
+    const double d = Held ? h.d : f.d[i];
+    const double bLeft = Held ? h.b : f.b[i - 1];
+    const double bRight = Held ? h.b : f.b[i];
+    const Complex inverse = Held ? h.inversePivot : f.inversePivot[i];
+    const Complex chain = Held ? h.chain : f.chain[i];
+    return mulAdd(mul(rhsRow(f.lambda, d, c.here, bLeft, c.prev, bRight, c.next), inverse), chain,
+                  c.y);
+}
+
+// The left chain's link at point i (moving rightwards) and the right chain's at point m (moving
+// leftwards); each stores its y at its point of `packed`.
+template <bool Held>
+[[gnu::always_inline]] inline void linkRightwards(const SolverFactors& f, const HeldFactors& h,
+                                                  const Complex* psi, Complex* packed, int i,
+                                                  ChainCarry& c) {
+    c.prev = c.here;
+    c.here = c.next;
+    c.next = psi[at(i + 1, 0)];
+    c.y = forwardLink<Held>(f, h, i, c);
+    packed[i] = c.y;
+}
+template <bool Held>
+[[gnu::always_inline]] inline void linkLeftwards(const SolverFactors& f, const HeldFactors& h,
+                                                 const Complex* psi, Complex* packed, int m,
+                                                 ChainCarry& c) {
+    c.next = c.here;
+    c.here = c.prev;
+    c.prev = psi[at(m - 1, 0)];
+    c.y = forwardLink<Held>(f, h, m, c);
+    packed[m] = c.y;
+}
+
+// One back-substitution link at point i: x_i = y_i + back_i x_{i±1}, stored over y; the norm.
+template <bool Held>
+[[gnu::always_inline]] inline void backLink(const SolverFactors& f, const HeldFactors& h,
+                                            Complex* packed, int i, Complex& x, double& sum) {
+    x = mulAdd(packed[i], Held ? h.back : f.back[i], x);
+    packed[i] = x;
+    sum += norm2(x);
+}
+
+// Calls body.template operator()<leftHeld, rightHeld>(from, to) over [begin, end), split where
+// either chain enters or leaves its settled stretch, given as half-open ranges of the loop index.
+template <typename Body>
+void splitByHeld(int begin, int end, int leftFrom, int leftTo, int rightFrom, int rightTo,
+                 Body&& body) {
+    const int cuts[6] = {begin, end, leftFrom, leftTo, rightFrom, rightTo};
+    int count = 0;
+    int sorted[6];
+    for (int cut : cuts) {
+        if (cut < begin || cut > end) {
+            continue;
+        }
+        int k = count++;
+        while (k > 0 && sorted[k - 1] > cut) {
+            sorted[k] = sorted[k - 1];
+            --k;
+        }
+        sorted[k] = cut;
     }
+    for (int k = 0; k + 1 < count; ++k) {
+        const int from = sorted[k];
+        const int to = sorted[k + 1];
+        if (from >= to) {
+            continue;
+        }
+        const bool left = leftFrom <= from && from < leftTo;
+        const bool right = rightFrom <= from && from < rightTo;
+        if (left && right) {
+            body.template operator()<true, true>(from, to);
+        } else if (left) {
+            body.template operator()<true, false>(from, to);
+        } else if (right) {
+            body.template operator()<false, true>(from, to);
+        } else {
+            body.template operator()<false, false>(from, to);
+        }
+    }
+}
+
+// Writes amplitude `a` to channel 0 of a point and, with Stream, 0 to its channels 1 and 2 past
+// the cache (on x86-64; elsewhere channel 0 alone, through it).
+template <bool Stream>
+inline void writePoint(Complex* point, Complex a) {
+#if defined(__x86_64__)
+    if constexpr (Stream) {
+        double* to = reinterpret_cast<double*>(point);
+        _mm_stream_pd(to, _mm_set_pd(a.imag(), a.real()));
+        _mm_stream_pd(to + 2, _mm_setzero_pd());
+        _mm_stream_pd(to + 4, _mm_setzero_pd());
+        return;
+    }
+#endif
+    point[0] = a;
+}
+
+// Grids of more points than this do not fit in the cache with the step's other arrays: their ψ is
+// written past it.
+constexpr int kStreamedGridPoints = 1 << 17;
+
+// Channel 0 alone, the whole grid as one tridiagonal system with the factors of the case: a
+// forward chain from each wall, meeting at iE, then back substitution outwards from there, the
+// two chains interleaved. y, and then x, go to the lane's work vector packed one point to an entry
+// (work[i]), a third of the cache lines channel 0 spans in ψ; ψ is read once at the start and
+// written once at the end, with x already multiplied by 1/√Σ|x|² (the normalisation fused in).
+void stepChannelZero(const RunState& run, const LaneAmplitudes& lane) {
+    const SolverFactors f = FactorsOf(run);
+    const SolverStorage& solver = run.solver;
+    Complex* psi = lane.psi;
+    Complex* packed = lane.work;
     const Complex zero{0, 0};
+    const int lsf = solver.leftSteadyFirst;
+    const int lsl = solver.leftSteadyLast;
+    const int rsf = solver.rightSteadyFirst;
+    const int rsl = solver.rightSteadyLast;
+    const bool leftHolds = lsf <= lsl;
+    const bool rightHolds = rsf <= rsl;
+    const HeldFactors heldLeft = leftHolds ? heldAt(f, lsl) : HeldFactors{};
+    const HeldFactors heldRight = rightHolds ? heldAt(f, rsf) : HeldFactors{};
+    const int none = 0;  // an empty settled range
 
     // Forward sweeps: left chain 1..iE − 1 rightwards, right chain N..iE + 1 leftwards.
     const int leftCount = f.iE - 1;
     const int rightCount = f.n - f.iE;
     const int common = leftCount < rightCount ? leftCount : rightCount;
-    Complex yLeft[L];
-    Complex yRight[L];
-#pragma GCC unroll 8
-    for (int l = 0; l < L; ++l) {
-        const Complex* p = psi[l];
-        yLeft[l] = mul(rhsRow(f.lambda, f.d[1], p[at(1, 0)], f.b[0], zero, f.b[1], p[at(2, 0)]),
-                       f.inversePivot[1]);
-        y[l][at(1, 0)] = yLeft[l];
-        yRight[l] = mul(rhsRow(f.lambda, f.d[f.n], p[at(f.n, 0)], f.b[f.n - 1], p[at(f.n - 1, 0)],
-                               f.b[f.n], zero),
-                        f.inversePivot[f.n]);
-        y[l][at(f.n, 0)] = yRight[l];
-    }
-    for (int k = 1; k < common; ++k) {
-        const int i = 1 + k;
-        const int m = f.n - k;
-#pragma GCC unroll 8
-        for (int l = 0; l < L; ++l) {
-            const Complex* p = psi[l];
-            const Complex rLeft = rhsRow(f.lambda, f.d[i], p[at(i, 0)], f.b[i - 1], p[at(i - 1, 0)],
-                                         f.b[i], p[at(i + 1, 0)]);
-            const Complex rRight = rhsRow(f.lambda, f.d[m], p[at(m, 0)], f.b[m - 1],
-                                          p[at(m - 1, 0)], f.b[m], p[at(m + 1, 0)]);
-            yLeft[l] = mulAdd(mul(rLeft, f.inversePivot[i]), f.chain[i], yLeft[l]);
-            yRight[l] = mulAdd(mul(rRight, f.inversePivot[m]), f.chain[m], yRight[l]);
-            y[l][at(i, 0)] = yLeft[l];
-            y[l][at(m, 0)] = yRight[l];
-        }
-    }
-    for (int i = 1 + (common > 0 ? common : 1); i <= leftCount; ++i) {
-#pragma GCC unroll 8
-        for (int l = 0; l < L; ++l) {
-            const Complex* p = psi[l];
-            const Complex r = rhsRow(f.lambda, f.d[i], p[at(i, 0)], f.b[i - 1], p[at(i - 1, 0)],
-                                     f.b[i], p[at(i + 1, 0)]);
-            yLeft[l] = mulAdd(mul(r, f.inversePivot[i]), f.chain[i], yLeft[l]);
-            y[l][at(i, 0)] = yLeft[l];
-        }
-    }
-    for (int m = f.n - (common > 0 ? common : 1); m > f.iE; --m) {
-#pragma GCC unroll 8
-        for (int l = 0; l < L; ++l) {
-            const Complex* p = psi[l];
-            const Complex r = rhsRow(f.lambda, f.d[m], p[at(m, 0)], f.b[m - 1], p[at(m - 1, 0)],
-                                     f.b[m], p[at(m + 1, 0)]);
-            yRight[l] = mulAdd(mul(r, f.inversePivot[m]), f.chain[m], yRight[l]);
-            y[l][at(m, 0)] = yRight[l];
-        }
-    }
+    ChainCarry left{zero, psi[at(1, 0)], psi[at(2, 0)], zero};
+    ChainCarry right{psi[at(f.n - 1, 0)], psi[at(f.n, 0)], zero, zero};
+    left.y = mul(rhsRow(f.lambda, f.d[1], left.here, f.b[0], zero, f.b[1], left.next),
+                 f.inversePivot[1]);
+    packed[1] = left.y;
+    right.y = mul(rhsRow(f.lambda, f.d[f.n], right.here, f.b[f.n - 1], right.prev, f.b[f.n], zero),
+                  f.inversePivot[f.n]);
+    packed[f.n] = right.y;
+    // Loop index k: left point 1 + k, right point N − k.
+    splitByHeld(1, common, leftHolds ? lsf - 1 : none, leftHolds ? lsl : none,
+                rightHolds ? f.n - rsl : none, rightHolds ? f.n - rsf + 1 : none,
+                [&]<bool HeldL, bool HeldR>(int from, int to) {
+                    ChainCarry l = left;
+                    ChainCarry r = right;
+                    for (int k = from; k < to; ++k) {
+                        linkRightwards<HeldL>(f, heldLeft, psi, packed, 1 + k, l);
+                        linkLeftwards<HeldR>(f, heldRight, psi, packed, f.n - k, r);
+                    }
+                    left = l;
+                    right = r;
+                });
+    // The longer chain alone (loop index: the point).
+    splitByHeld(1 + (common > 0 ? common : 1), leftCount + 1, leftHolds ? lsf : none,
+                leftHolds ? lsl + 1 : none, none, none, [&]<bool HeldL, bool>(int from, int to) {
+                    ChainCarry l = left;
+                    for (int i = from; i < to; ++i) {
+                        linkRightwards<HeldL>(f, heldLeft, psi, packed, i, l);
+                    }
+                    left = l;
+                });
+    // Loop index N − m.
+    splitByHeld(common > 0 ? common : 1, f.n - f.iE, rightHolds ? f.n - rsl : none,
+                rightHolds ? f.n - rsf + 1 : none, none, none,
+                [&]<bool HeldR, bool>(int from, int to) {
+                    ChainCarry r = right;
+                    for (int k = from; k < to; ++k) {
+                        linkLeftwards<HeldR>(f, heldRight, psi, packed, f.n - k, r);
+                    }
+                    right = r;
+                });
 
-    // The meeting point iE, then back substitution outwards from it, both chains interleaved;
-    // the norm on the way.
-    Complex xLeft[L];
-    Complex xRight[L];
-    double sumLeft[L];
-    double sumRight[L];
-#pragma GCC unroll 8
-    for (int l = 0; l < L; ++l) {
-        Complex* p = psi[l];
-        const Complex rMeet = rhsRow(f.lambda, f.d[f.iE], p[at(f.iE, 0)], f.b[f.iE - 1],
-                                     p[at(f.iE - 1, 0)], f.b[f.iE], p[at(f.iE + 1, 0)]);
-        const Complex xMeet = mul(
-            Complex{rMeet.real() - f.b[f.iE - 1] * yLeft[l].real() - f.b[f.iE] * yRight[l].real(),
-                    rMeet.imag() - f.b[f.iE - 1] * yLeft[l].imag() - f.b[f.iE] * yRight[l].imag()},
+    // The meeting point iE (its ψ and its neighbours' are still those of the step's start), then
+    // back substitution outwards from it, both chains interleaved; the norm on the way.
+    const Complex rMeet = rhsRow(f.lambda, f.d[f.iE], psi[at(f.iE, 0)], f.b[f.iE - 1],
+                                 psi[at(f.iE - 1, 0)], f.b[f.iE], psi[at(f.iE + 1, 0)]);
+    const Complex xMeet =
+        mul(Complex{rMeet.real() - f.b[f.iE - 1] * left.y.real() - f.b[f.iE] * right.y.real(),
+                    rMeet.imag() - f.b[f.iE - 1] * left.y.imag() - f.b[f.iE] * right.y.imag()},
             f.inversePivot[f.iE]);
-        p[at(f.iE, 0)] = xMeet;
-        sumLeft[l] = norm2(xMeet);
-        sumRight[l] = 0;
-        xLeft[l] = xMeet;
-        xRight[l] = xMeet;
-    }
-    for (int k = 0; k < common; ++k) {
-        const int i = f.iE - 1 - k;
-        const int m = f.iE + 1 + k;
-#pragma GCC unroll 8
-        for (int l = 0; l < L; ++l) {
-            xLeft[l] = mulAdd(y[l][at(i, 0)], f.back[i], xLeft[l]);
-            xRight[l] = mulAdd(y[l][at(m, 0)], f.back[m], xRight[l]);
-            psi[l][at(i, 0)] = xLeft[l];
-            psi[l][at(m, 0)] = xRight[l];
-            sumLeft[l] += norm2(xLeft[l]);
-            sumRight[l] += norm2(xRight[l]);
+    packed[f.iE] = xMeet;
+    double sumLeft = norm2(xMeet);
+    double sumRight = 0;
+    Complex xLeft = xMeet;
+    Complex xRight = xMeet;
+    // Loop index k: left point iE − 1 − k, right point iE + 1 + k.
+    splitByHeld(0, common, leftHolds ? f.iE - 1 - lsl : none, leftHolds ? f.iE - lsf : none,
+                rightHolds ? rsf - f.iE - 1 : none, rightHolds ? rsl - f.iE : none,
+                [&]<bool HeldL, bool HeldR>(int from, int to) {
+                    Complex xl = xLeft;
+                    Complex xr = xRight;
+                    double sl = sumLeft;
+                    double sr = sumRight;
+                    for (int k = from; k < to; ++k) {
+                        backLink<HeldL>(f, heldLeft, packed, f.iE - 1 - k, xl, sl);
+                        backLink<HeldR>(f, heldRight, packed, f.iE + 1 + k, xr, sr);
+                    }
+                    xLeft = xl;
+                    xRight = xr;
+                    sumLeft = sl;
+                    sumRight = sr;
+                });
+    splitByHeld(common, f.iE - 1, leftHolds ? f.iE - 1 - lsl : none, leftHolds ? f.iE - lsf : none,
+                none, none, [&]<bool HeldL, bool>(int from, int to) {
+                    Complex xl = xLeft;
+                    double sl = sumLeft;
+                    for (int k = from; k < to; ++k) {
+                        backLink<HeldL>(f, heldLeft, packed, f.iE - 1 - k, xl, sl);
+                    }
+                    xLeft = xl;
+                    sumLeft = sl;
+                });
+    splitByHeld(common, f.n - f.iE, rightHolds ? rsf - f.iE - 1 : none,
+                rightHolds ? rsl - f.iE : none, none, none,
+                [&]<bool HeldR, bool>(int from, int to) {
+                    Complex xr = xRight;
+                    double sr = sumRight;
+                    for (int k = from; k < to; ++k) {
+                        backLink<HeldR>(f, heldRight, packed, f.iE + 1 + k, xr, sr);
+                    }
+                    xRight = xr;
+                    sumRight = sr;
+                });
+
+    // From the walls inwards: the back substitution ended there, so on a grid larger than the
+    // cache the points it touched last are still in it. On a grid too large for the cache, each
+    // point is written whole (channels 1 and 2 are 0) and, on x86-64, past the cache: ψ is not
+    // read again in this step, and whole cache lines written need no read first.
+    const double scale = 1.0 / std::sqrt(sumLeft + sumRight);
+    auto writeAll = [&]<bool Stream>() {
+        auto scaled = [&](int i) {
+            const Complex x = packed[i];
+            writePoint<Stream>(psi + at(i, 0), Complex{x.real() * scale, x.imag() * scale});
+        };
+        int i = 1;
+        int m = f.n;
+        for (; i < m; ++i, --m) {
+            scaled(i);
+            scaled(m);
         }
-    }
-    for (int i = f.iE - 1 - common; i >= 1; --i) {
-#pragma GCC unroll 8
-        for (int l = 0; l < L; ++l) {
-            xLeft[l] = mulAdd(y[l][at(i, 0)], f.back[i], xLeft[l]);
-            psi[l][at(i, 0)] = xLeft[l];
-            sumLeft[l] += norm2(xLeft[l]);
+        if (i == m) {
+            scaled(i);
         }
-    }
-    for (int m = f.iE + 1 + common; m <= f.n; ++m) {
-#pragma GCC unroll 8
-        for (int l = 0; l < L; ++l) {
-            xRight[l] = mulAdd(y[l][at(m, 0)], f.back[m], xRight[l]);
-            psi[l][at(m, 0)] = xRight[l];
-            sumRight[l] += norm2(xRight[l]);
-        }
-    }
-    for (int l = 0; l < L; ++l) {
-        sums[l] = sumLeft[l] + sumRight[l];
+    };
+    if (f.n > kStreamedGridPoints) {
+        writeAll.template operator()<true>();
+#if defined(__x86_64__)
+        _mm_sfence();  // the streamed stores are seen before anything reads ψ
+#endif
+    } else {
+        writeAll.template operator()<false>();
     }
 }
 
@@ -344,8 +501,8 @@ __attribute__((target("avx2,avx512f,avx512vl"))) void stepChannelZeroFourAvx512(
 
 }  // namespace
 
-void SweepChannelZero(const RunState& run, const LaneAmplitudes& lane, double& sum) {
-    stepChannelZero<1>(run, &lane, &sum);
+void SweepChannelZero(const RunState& run, const LaneAmplitudes& lane) {
+    stepChannelZero(run, lane);
 }
 
 void SweepChannelZeroSideBySide(const RunState& run, const LaneAmplitudes* lanes, int count,

@@ -6,9 +6,9 @@
 
 struct RunState;
 
-// Channel 0 of one lane with the factors of the case: ψ receives x (not yet normalised), `sum`
-// Σ |x|².
-void SweepChannelZero(const RunState& run, const LaneAmplitudes& lane, double& sum);
+// Channel 0 of one lane with the factors of the case: ψ receives x normalised (channels 1 and 2
+// are left alone); the lane's work vector is used as scratch.
+void SweepChannelZero(const RunState& run, const LaneAmplitudes& lane);
 
 // Channel 0 of two or four lanes side by side through `scratch` (LaneScratchSize doubles,
 // 64-byte aligned); each lane's ψ receives its x normalised.

@@ -47,13 +47,13 @@ template <int L>
 void stepRound(const RunState& run, const LaneAmplitudes* lanes, bool channelZeroOnly,
                double* scratch) {
     if constexpr (L == 1) {
-        double sum = 0;
         if (channelZeroOnly) {
-            SweepChannelZero(run, lanes[0], sum);
+            SweepChannelZero(run, lanes[0]);
         } else {
+            double sum = 0;
             SweepAllChannels(run, lanes[0], sum);
+            lanes::normalise(run, lanes[0], sum, false);
         }
-        lanes::normalise(run, lanes[0], sum, channelZeroOnly);
     } else if (channelZeroOnly) {
         SweepChannelZeroSideBySide(run, lanes, L, scratch);
     } else {
