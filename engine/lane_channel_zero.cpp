@@ -3,10 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__x86_64__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/lane_arithmetic.h"
 #include "engine/run_state.h"
 
@@ -131,26 +127,6 @@ void splitByHeld(int begin, int end, int leftFrom, int leftTo, int rightFrom, in
     }
 }
 
-// Writes amplitude `a` to channel 0 of a point and, with Stream, 0 to its channels 1 and 2 past
-// the cache (on x86-64; elsewhere channel 0 alone, through it).
-template <bool Stream>
-inline void writePoint(Complex* point, Complex a) {
-#if defined(__x86_64__)
-    if constexpr (Stream) {
-        double* to = reinterpret_cast<double*>(point);
-        _mm_stream_pd(to, _mm_set_pd(a.imag(), a.real()));
-        _mm_stream_pd(to + 2, _mm_setzero_pd());
-        _mm_stream_pd(to + 4, _mm_setzero_pd());
-        return;
-    }
-#endif
-    point[0] = a;
-}
-
-// Grids of more points than this do not fit in the cache with the step's other arrays: their ψ is
-// written past it.
-constexpr int kStreamedGridPoints = 1 << 17;
-
 // Channel 0 alone, the whole grid as one tridiagonal system with the factors of the case: a
 // forward chain from each wall, meeting at iE, then back substitution outwards from there, the
 // two chains interleaved. y, and then x, go to the lane's work vector packed one point to an entry
@@ -270,32 +246,20 @@ void stepChannelZero(const RunState& run, const LaneAmplitudes& lane) {
                 });
 
     // From the walls inwards: the back substitution ended there, so on a grid larger than the
-    // cache the points it touched last are still in it. On a grid too large for the cache, each
-    // point is written whole (channels 1 and 2 are 0) and, on x86-64, past the cache: ψ is not
-    // read again in this step, and whole cache lines written need no read first.
+    // cache the points it touched last are still in it.
     const double scale = 1.0 / std::sqrt(sumLeft + sumRight);
-    auto writeAll = [&]<bool Stream>() {
-        auto scaled = [&](int i) {
-            const Complex x = packed[i];
-            writePoint<Stream>(psi + at(i, 0), Complex{x.real() * scale, x.imag() * scale});
-        };
-        int i = 1;
-        int m = f.n;
-        for (; i < m; ++i, --m) {
-            scaled(i);
-            scaled(m);
-        }
-        if (i == m) {
-            scaled(i);
-        }
+    auto scaled = [&](int i) {
+        const Complex x = packed[i];
+        psi[at(i, 0)] = Complex{x.real() * scale, x.imag() * scale};
     };
-    if (f.n > kStreamedGridPoints) {
-        writeAll.template operator()<true>();
-#if defined(__x86_64__)
-        _mm_sfence();  // the streamed stores are seen before anything reads ψ
-#endif
-    } else {
-        writeAll.template operator()<false>();
+    int i = 1;
+    int m = f.n;
+    for (; i < m; ++i, --m) {
+        scaled(i);
+        scaled(m);
+    }
+    if (i == m) {
+        scaled(i);
     }
 }
 

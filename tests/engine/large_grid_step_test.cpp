@@ -1,7 +1,7 @@
 // The one-lane channel-0 step holds the settled lead factors in registers, keeps its partial
-// solution packed, and on grids too large for the cache writes the wavefunction whole and past
-// it. On a small grid and on one above that size it must give, bit for bit, the step of the
-// side-by-side lanes, which read every factor from its array and write channel 0 alone.
+// solution packed and normalises in its last pass. On the default grid and on one 32 times finer
+// (larger than the cache) it must give, bit for bit, the step of the side-by-side lanes, which
+// read every factor from its array.
 
 #include <gtest/gtest.h>
 
@@ -49,10 +49,10 @@ TEST_P(LargeGridStep, OneLaneGivesTheBitsOfTheLanesSideBySide) {
     EXPECT_NE(alone, run.psi1) << "the steps moved nothing";
 }
 
-// 4 Å: 5 138 points, in the cache; 0.125 Å: 164 400 points, written past it.
+// 4 Å: 5 138 points; 0.125 Å: 164 400 points.
 INSTANTIATE_TEST_SUITE_P(Grids, LargeGridStep, ::testing::Values(4.0, 0.125),
                          [](const ::testing::TestParamInfo<double>& info) {
-                             return info.param > 1 ? std::string("inCache") : "pastTheCache";
+                             return info.param > 1 ? std::string("defaultGrid") : "fineGrid";
                          });
 
 }  // namespace
