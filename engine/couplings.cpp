@@ -140,3 +140,22 @@ void SetCouplings(Project& project, RunState& run) {
     tables.active = anyNonZero(tables, t);
     tables.zeroed = !tables.active;
 }
+
+bool CouplingsVanishAtEveryStep(Project& project, RunState& shared) {
+    const int step = shared.step;
+    if (project.interaction != Interaction::phonon && project.interaction != Interaction::photon) {
+        return true;
+    }
+    if (project.interaction != Interaction::phonon) {
+        return false;  // photons: emission couples even at strength 0
+    }
+    for (int j = 1; j <= shared.transportCount; ++j) {
+        if (shared.transportStrength[j] != 0) {
+            return false;
+        }
+    }
+    shared.step = 0;
+    SetCouplings(project, shared);
+    shared.step = step;
+    return !shared.solver.couplings.active;
+}

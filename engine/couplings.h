@@ -11,3 +11,8 @@ struct RunState;
 // the two-electron problem): P(τ) for the right-hand side and −P(τ + dt) for the matrix. Sizes the
 // tables first when the grid changed.
 void SetCouplings(Project& project, RunState& run);
+
+// No coupling acts at any step of the case: no interaction, or phonons with every strength 0,
+// provided the first step's tables are all 0 (an occupation or energy that is not finite would
+// show there as NaN). Fills the tables for step 0; RunState.step is left as it was.
+bool CouplingsVanishAtEveryStep(Project& project, RunState& run);

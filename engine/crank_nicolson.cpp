@@ -302,7 +302,7 @@ void ComputeFactorsOfDiagonal(RunState& run) {
     fill.inversePivot[iE] = reciprocal(meet);
     FindSteadyLeadFactors(run);
     solver.leadRhsFactorStale = true;
-    if (!solver.deferLeadRhsFactor) {
+    if (!solver.deferLeadRhsFactor && !solver.leadRhsFactor.empty()) {
         FillLeadRhsFactor(run);
     }
 }

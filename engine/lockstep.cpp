@@ -40,25 +40,6 @@ void CopyProfile(const RunState& from, RunState& to) {
     to.strengthIndex = from.strengthIndex;
 }
 
-// Phonons with every strength 0 couple nothing at any step, provided the first step's tables
-// are all 0 (an occupation or energy that is not finite would show there as NaN).
-bool CouplingsVanishAtEveryStep(Project& project, RunState& shared) {
-    if (project.interaction != Interaction::phonon && project.interaction != Interaction::photon) {
-        return true;
-    }
-    if (project.interaction != Interaction::phonon) {
-        return false;  // photons: emission couples even at strength 0
-    }
-    for (int j = 1; j <= shared.transportCount; ++j) {
-        if (shared.transportStrength[j] != 0) {
-            return false;
-        }
-    }
-    shared.step = 0;
-    SetCouplings(project, shared);
-    return !shared.solver.couplings.active;
-}
-
 }  // namespace
 
 EngineStatus BeginLockstepGroup(Project& project, const RunState& first, LockstepGroup& group) {

@@ -91,11 +91,17 @@ EngineStatus BeginCaseSteps(Project& project, RunState& run, CaseSteps& steps) {
         return status;
     }
     const bool twoElectrons = project.problem == ElectronProblem::twoElectron;
-    AllocateSolverStorage(run, twoElectrons ? run.gridPoints / project.eeMultiple : 0);
     SolverStorage& solver = run.solver;
-    SetUpCrankNicolson(project, run, twoElectrons ? run.effPotential : run.potential);
     solver.sideChannelsZero[0] = SideChannelsZero(run.psi1, run.gridPoints);
     solver.sideChannelsZero[1] = twoElectrons && SideChannelsZero(run.psi2, run.gridPoints);
+    AllocateSolverStorage(run, twoElectrons ? run.gridPoints / project.eeMultiple : 0, false);
+    // Where no coupling acts at any step, a case whose packets lie in channel 0 alone steps channel
+    // 0 alone throughout and needs none of the coupled step's storage.
+    const bool coupledSteps = !CouplingsVanishAtEveryStep(project, run) ||
+                              !solver.sideChannelsZero[0] ||
+                              (twoElectrons && !solver.sideChannelsZero[1]);
+    SizeCoupledStorage(run, coupledSteps);
+    SetUpCrankNicolson(project, run, twoElectrons ? run.effPotential : run.potential);
     solver.movingElectron = 1;
     run.stopped = 0;
     ClearStepDurations(run);

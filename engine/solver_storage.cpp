@@ -27,7 +27,7 @@ void sizeCouplingTables(CouplingTables& tables, std::size_t size) {
 
 }  // namespace
 
-void AllocateSolverStorage(RunState& run, int blockCount) {
+void AllocateSolverStorage(RunState& run, int blockCount, bool coupledSteps) {
     SolverStorage& solver = run.solver;
     const int n = run.gridPoints;
     const int t = run.transportCount;
@@ -37,12 +37,11 @@ void AllocateSolverStorage(RunState& run, int blockCount) {
         resizeFresh(solver.inversePivot, n + 1);
         resizeFresh(solver.chainFactor, n + 1);
         resizeFresh(solver.backFactor, n + 1);
-        resizeFresh(solver.leadRhsFactor, n + 1);
-        resizeFresh(solver.work, 3 * n + 1);
         resizeFresh(solver.transportInverse, 36 * (t + 1));
         sizeCouplingTables(solver.couplings, t + 1);
         solver.gridPoints = n;
         solver.transportCount = t;
+        SizeCoupledStorage(run, coupledSteps);
     }
     if (blockCount > 0 && solver.blockCount != blockCount) {
         resizeFresh(solver.blockMoving, blockCount + 1);
@@ -51,6 +50,22 @@ void AllocateSolverStorage(RunState& run, int blockCount) {
         PrepareBlockCoulomb(blockCount, solver.coulomb);
         solver.blockCount = blockCount;
         solver.otherChargesStep = SolverStorage::kNoChargesStep;
+    }
+}
+
+void SizeCoupledStorage(RunState& run, bool coupledSteps) {
+    SolverStorage& solver = run.solver;
+    const std::size_t n = static_cast<std::size_t>(solver.gridPoints);
+    if (coupledSteps) {
+        if (solver.leadRhsFactor.size() != n + 1) {
+            resizeFresh(solver.leadRhsFactor, n + 1);
+            solver.leadRhsFactorStale = true;
+        }
+        resizeFresh(solver.work, 3 * n + 1);
+    } else {
+        std::vector<std::complex<double>>().swap(solver.leadRhsFactor);
+        solver.leadRhsFactorStale = true;
+        resizeFresh(solver.work, n + 1);
     }
 }
 

@@ -52,7 +52,7 @@ struct SolverStorage {
     // β_i = 1 + (iλ − d_i) / D_i: inside a lead, where both links are a0, the coupled step's
     // forward link of a channel is w_i = β_i ψ_i + backFactor_i (w_{i∓1} + ψ_{i±1}) with
     // w = ψ + y.
-    std::vector<std::complex<double>> leadRhsFactor;  // [N+1]
+    std::vector<std::complex<double>> leadRhsFactor;  // [N+1], or empty (see SizeCoupledStorage)
     // Inside a lead the continued fraction settles on its fixed point within a few hundred points
     // of the wall. Where the factors of the case are that value to a few units in the last place,
     // every array holds one value for the whole stretch: points leftSteadyFirst .. iS − 2 of the
@@ -69,7 +69,9 @@ struct SolverStorage {
     bool deferLeadRhsFactor = false;
     bool leadRhsFactorStale = false;
 
-    std::vector<std::complex<double>> work;  // right-hand side / partial solution [3N+1]
+    // Right-hand side / partial solution: [3N+1] for the coupled step, [N+1] when only channel 0 is
+    // ever stepped (see SizeCoupledStorage).
+    std::vector<std::complex<double>> work;
     // Inverse of the 3 × 3 pivot block of each transport point, row-major, each entry g stored as
     // (gr, gr, −gi, gi) for pair arithmetic [36(T+1)]; the fill block of point i is −b_i times it.
     std::vector<double> transportInverse;
@@ -100,8 +102,14 @@ struct RunState;
 
 // Sizes the solver storage, the coupling tables and the two-electron block arrays for the current
 // grid (N, T) and block size; does nothing when they already fit. Storage sized for another grid
-// is released whole before the new is allocated.
-void AllocateSolverStorage(RunState& run, int blockCount = 0);
+// is released whole before the new is allocated, with the coupled step's part as SizeCoupledStorage
+// sizes it for `coupledSteps`.
+void AllocateSolverStorage(RunState& run, int blockCount = 0, bool coupledSteps = true);
+
+// Sizes what only the coupled step (all three channels) reads: β and a work vector of 3N + 1
+// amplitudes with `coupledSteps`; without, β is released and the work vector holds N + 1 (the
+// channel-0 step's packed partial solution).
+void SizeCoupledStorage(RunState& run, bool coupledSteps);
 
 // Releases everything above (Quit, closing of the last graph window, exit).
 void FreeSolverStorage(RunState& run);
