@@ -18,6 +18,131 @@ inline Complex rhsRow(double lambda, double d, Complex psi, double bLeft, Comple
         -d * psi.imag() + lambda * psi.real() - bLeft * psiLeft.imag() - bRight * psiRight.imag()};
 }
 
+// Channel 0 alone, the whole grid as one tridiagonal system with the factors of the case, for
+// grids that fit in the cache: y in the lanes' work vectors at their channel-0 entries, x written
+// to ψ by the back substitution (not yet normalised). sums[l] receives Σ |x|² of lane l. On these
+// grids this measured faster than the packed sweep below, whose fewer cache lines pay only once
+// the grid outgrows the cache; both give the same values.
+template <int L>
+void stepChannelZeroInCache(const RunState& run, const LaneAmplitudes* lanes, double* sums) {
+    const SolverFactors f = FactorsOf(run);
+    Complex* psi[L];
+    Complex* y[L];
+    for (int l = 0; l < L; ++l) {
+        psi[l] = lanes[l].psi;
+        y[l] = lanes[l].work;
+    }
+    const Complex zero{0, 0};
+
+    // Forward sweeps: left chain 1..iE − 1 rightwards, right chain N..iE + 1 leftwards.
+    const int leftCount = f.iE - 1;
+    const int rightCount = f.n - f.iE;
+    const int common = leftCount < rightCount ? leftCount : rightCount;
+    Complex yLeft[L];
+    Complex yRight[L];
+#pragma GCC unroll 8
+    for (int l = 0; l < L; ++l) {
+        const Complex* p = psi[l];
+        yLeft[l] = mul(rhsRow(f.lambda, f.d[1], p[at(1, 0)], f.b[0], zero, f.b[1], p[at(2, 0)]),
+                       f.inversePivot[1]);
+        y[l][at(1, 0)] = yLeft[l];
+        yRight[l] = mul(rhsRow(f.lambda, f.d[f.n], p[at(f.n, 0)], f.b[f.n - 1], p[at(f.n - 1, 0)],
+                               f.b[f.n], zero),
+                        f.inversePivot[f.n]);
+        y[l][at(f.n, 0)] = yRight[l];
+    }
+    for (int k = 1; k < common; ++k) {
+        const int i = 1 + k;
+        const int m = f.n - k;
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            const Complex* p = psi[l];
+            const Complex rLeft = rhsRow(f.lambda, f.d[i], p[at(i, 0)], f.b[i - 1], p[at(i - 1, 0)],
+                                         f.b[i], p[at(i + 1, 0)]);
+            const Complex rRight = rhsRow(f.lambda, f.d[m], p[at(m, 0)], f.b[m - 1],
+                                          p[at(m - 1, 0)], f.b[m], p[at(m + 1, 0)]);
+            yLeft[l] = mulAdd(mul(rLeft, f.inversePivot[i]), f.chain[i], yLeft[l]);
+            yRight[l] = mulAdd(mul(rRight, f.inversePivot[m]), f.chain[m], yRight[l]);
+            y[l][at(i, 0)] = yLeft[l];
+            y[l][at(m, 0)] = yRight[l];
+        }
+    }
+    for (int i = 1 + (common > 0 ? common : 1); i <= leftCount; ++i) {
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            const Complex* p = psi[l];
+            const Complex r = rhsRow(f.lambda, f.d[i], p[at(i, 0)], f.b[i - 1], p[at(i - 1, 0)],
+                                     f.b[i], p[at(i + 1, 0)]);
+            yLeft[l] = mulAdd(mul(r, f.inversePivot[i]), f.chain[i], yLeft[l]);
+            y[l][at(i, 0)] = yLeft[l];
+        }
+    }
+    for (int m = f.n - (common > 0 ? common : 1); m > f.iE; --m) {
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            const Complex* p = psi[l];
+            const Complex r = rhsRow(f.lambda, f.d[m], p[at(m, 0)], f.b[m - 1], p[at(m - 1, 0)],
+                                     f.b[m], p[at(m + 1, 0)]);
+            yRight[l] = mulAdd(mul(r, f.inversePivot[m]), f.chain[m], yRight[l]);
+            y[l][at(m, 0)] = yRight[l];
+        }
+    }
+
+    // The meeting point iE, then back substitution outwards from it, both chains interleaved;
+    // the norm on the way.
+    Complex xLeft[L];
+    Complex xRight[L];
+    double sumLeft[L];
+    double sumRight[L];
+#pragma GCC unroll 8
+    for (int l = 0; l < L; ++l) {
+        Complex* p = psi[l];
+        const Complex rMeet = rhsRow(f.lambda, f.d[f.iE], p[at(f.iE, 0)], f.b[f.iE - 1],
+                                     p[at(f.iE - 1, 0)], f.b[f.iE], p[at(f.iE + 1, 0)]);
+        const Complex xMeet = mul(
+            Complex{rMeet.real() - f.b[f.iE - 1] * yLeft[l].real() - f.b[f.iE] * yRight[l].real(),
+                    rMeet.imag() - f.b[f.iE - 1] * yLeft[l].imag() - f.b[f.iE] * yRight[l].imag()},
+            f.inversePivot[f.iE]);
+        p[at(f.iE, 0)] = xMeet;
+        sumLeft[l] = norm2(xMeet);
+        sumRight[l] = 0;
+        xLeft[l] = xMeet;
+        xRight[l] = xMeet;
+    }
+    for (int k = 0; k < common; ++k) {
+        const int i = f.iE - 1 - k;
+        const int m = f.iE + 1 + k;
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            xLeft[l] = mulAdd(y[l][at(i, 0)], f.back[i], xLeft[l]);
+            xRight[l] = mulAdd(y[l][at(m, 0)], f.back[m], xRight[l]);
+            psi[l][at(i, 0)] = xLeft[l];
+            psi[l][at(m, 0)] = xRight[l];
+            sumLeft[l] += norm2(xLeft[l]);
+            sumRight[l] += norm2(xRight[l]);
+        }
+    }
+    for (int i = f.iE - 1 - common; i >= 1; --i) {
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            xLeft[l] = mulAdd(y[l][at(i, 0)], f.back[i], xLeft[l]);
+            psi[l][at(i, 0)] = xLeft[l];
+            sumLeft[l] += norm2(xLeft[l]);
+        }
+    }
+    for (int m = f.iE + 1 + common; m <= f.n; ++m) {
+#pragma GCC unroll 8
+        for (int l = 0; l < L; ++l) {
+            xRight[l] = mulAdd(y[l][at(m, 0)], f.back[m], xRight[l]);
+            psi[l][at(m, 0)] = xRight[l];
+            sumRight[l] += norm2(xRight[l]);
+        }
+    }
+    for (int l = 0; l < L; ++l) {
+        sums[l] = sumLeft[l] + sumRight[l];
+    }
+}
+
 // The factors of a point inside a lead's settled stretch (see SolverStorage): the same at every
 // point of it, so the single-lane sweep keeps them in registers there instead of streaming five
 // arrays. Reading them from here or from the arrays gives the same values.
@@ -88,6 +213,10 @@ template <bool Held>
     sum += norm2(x);
 }
 
+// Grids of more points than this outgrow the cache with the step's other arrays (ψ alone is 6 MiB
+// there).
+constexpr int kPackedGridPoints = 1 << 17;
+
 // Calls body.template operator()<leftHeld, rightHeld>(from, to) over [begin, end), split where
 // either chain enters or leaves its settled stretch, given as half-open ranges of the loop index.
 template <typename Body>
@@ -127,12 +256,12 @@ void splitByHeld(int begin, int end, int leftFrom, int leftTo, int rightFrom, in
     }
 }
 
-// Channel 0 alone, the whole grid as one tridiagonal system with the factors of the case: a
+// Channel 0 alone, as stepChannelZeroInCache, for grids larger than the cache: a
 // forward chain from each wall, meeting at iE, then back substitution outwards from there, the
 // two chains interleaved. y, and then x, go to the lane's work vector packed one point to an entry
 // (work[i]), a third of the cache lines channel 0 spans in ψ; ψ is read once at the start and
 // written once at the end, with x already multiplied by 1/√Σ|x|² (the normalisation fused in).
-void stepChannelZero(const RunState& run, const LaneAmplitudes& lane) {
+void stepChannelZeroPacked(const RunState& run, const LaneAmplitudes& lane) {
     const SolverFactors f = FactorsOf(run);
     const SolverStorage& solver = run.solver;
     Complex* psi = lane.psi;
@@ -465,8 +594,19 @@ __attribute__((target("avx2,avx512f,avx512vl"))) void stepChannelZeroFourAvx512(
 
 }  // namespace
 
+std::size_t ChannelZeroWorkSize(int gridPoints) {
+    const std::size_t n = static_cast<std::size_t>(gridPoints);
+    return gridPoints > kPackedGridPoints ? n + 1 : 3 * n + 1;
+}
+
 void SweepChannelZero(const RunState& run, const LaneAmplitudes& lane) {
-    stepChannelZero(run, lane);
+    if (run.gridPoints > kPackedGridPoints) {
+        stepChannelZeroPacked(run, lane);
+        return;
+    }
+    double sum = 0;
+    stepChannelZeroInCache<1>(run, &lane, &sum);
+    lanes::normalise(run, lane, sum, true);
 }
 
 void SweepChannelZeroSideBySide(const RunState& run, const LaneAmplitudes* lanes, int count,

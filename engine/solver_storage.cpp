@@ -1,5 +1,6 @@
 #include "engine/solver_storage.h"
 
+#include "engine/lane_channel_zero.h"
 #include "engine/run_state.h"
 
 namespace {
@@ -65,7 +66,7 @@ void SizeCoupledStorage(RunState& run, bool coupledSteps) {
     } else {
         std::vector<std::complex<double>>().swap(solver.leadRhsFactor);
         solver.leadRhsFactorStale = true;
-        resizeFresh(solver.work, n + 1);
+        resizeFresh(solver.work, ChannelZeroWorkSize(solver.gridPoints));
     }
 }
 

@@ -69,8 +69,8 @@ struct SolverStorage {
     bool deferLeadRhsFactor = false;
     bool leadRhsFactorStale = false;
 
-    // Right-hand side / partial solution: [3N+1] for the coupled step, [N+1] when only channel 0 is
-    // ever stepped (see SizeCoupledStorage).
+    // Right-hand side / partial solution: [3N+1] for the coupled step, [N+1] on a large grid when
+    // only channel 0 is ever stepped (see SizeCoupledStorage).
     std::vector<std::complex<double>> work;
     // Inverse of the 3 × 3 pivot block of each transport point, row-major, each entry g stored as
     // (gr, gr, −gi, gi) for pair arithmetic [36(T+1)]; the fill block of point i is −b_i times it.
@@ -107,8 +107,8 @@ struct RunState;
 void AllocateSolverStorage(RunState& run, int blockCount = 0, bool coupledSteps = true);
 
 // Sizes what only the coupled step (all three channels) reads: β and a work vector of 3N + 1
-// amplitudes with `coupledSteps`; without, β is released and the work vector holds N + 1 (the
-// channel-0 step's packed partial solution).
+// amplitudes with `coupledSteps`; without, β is released and the work vector holds what the
+// channel-0 step needs (N + 1 amplitudes on grids larger than the cache).
 void SizeCoupledStorage(RunState& run, bool coupledSteps);
 
 // Releases everything above (Quit, closing of the last graph window, exit).

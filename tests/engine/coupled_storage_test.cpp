@@ -30,6 +30,7 @@ TEST_P(CoupledStorage, IsKeptOnlyWhereACouplingCanAct) {
     const StorageCase& c = GetParam();
     Project project = oneBarrierProject();
     project.interaction = c.interaction;
+    project.dz = 0.125e-10;  // 164 400 points: a grid larger than the cache
     RunState run;
     ASSERT_TRUE(prepareFirstCase(project, run));
     run.transportStrength.assign(run.transportStrength.size(), c.strength);
