@@ -4,6 +4,7 @@
 
 #include "engine/couplings.h"
 #include "engine/crank_nicolson.h"
+#include "engine/lane_channel_zero.h"
 #include "engine/lane_charge.h"
 #include "engine/lane_step.h"
 #include "engine/solver_storage.h"
@@ -72,8 +73,12 @@ EngineStatus BeginLane(const Project& project, const LockstepGroup& group, Locks
     if (!LockstepPossible(project) || !SameProfile(group.shared, run)) {
         return EngineStatus::refused("This case does not share the potential of its group.");
     }
-    lane.work.assign(3 * static_cast<std::size_t>(run.gridPoints) + 1, {});
     lane.sideChannelsZero = SideChannelsZero(run.psi1, run.gridPoints);
+    // A lane that only ever steps channel 0 needs no work vector of all three channels.
+    lane.work.assign(group.timeIndependent && lane.sideChannelsZero
+                         ? ChannelZeroWorkSize(run.gridPoints)
+                         : 3 * static_cast<std::size_t>(run.gridPoints) + 1,
+                     {});
     lane.step = 0;
     lane.running = true;
     run.stopped = 0;
