@@ -1,6 +1,7 @@
 #include "engine/lane_channel_zero.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/lane_arithmetic.h"
@@ -159,6 +160,19 @@ HeldFactors heldAt(const SolverFactors& f, int reference) {
             f.back[reference]};
 }
 
+// How far ahead of the point at hand the packed sweep asks for ψ's cache lines (96 points, about
+// 4.6 KB), in the forward sweep for reading and in the last pass for writing: on grids larger than
+// the cache the processor's own prefetch, over the four streams of two chains, measured 20–25 %
+// slower. A prefetch is only a hint, and one past either end of ψ does nothing; its address is
+// formed as an integer, since a pointer may not be formed outside its array.
+constexpr std::intptr_t kPrefetchBytes = 96 * 3 * sizeof(Complex);
+
+template <int Write>
+inline void prefetchFrom(const Complex* point, std::intptr_t bytes) {
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(point) + bytes;
+    __builtin_prefetch(reinterpret_cast<const void*>(address), Write);
+}
+
 // One chain of the single-lane sweep: the ψ of the points before, at and after the current one,
 // and the carried y.
 struct ChainCarry {
@@ -190,6 +204,7 @@ template <bool Held>
     c.prev = c.here;
     c.here = c.next;
     c.next = psi[at(i + 1, 0)];
+    prefetchFrom<0>(psi + at(i, 0), kPrefetchBytes);
     c.y = forwardLink<Held>(f, h, i, c);
     packed[i] = c.y;
 }
@@ -200,6 +215,7 @@ template <bool Held>
     c.next = c.here;
     c.here = c.prev;
     c.prev = psi[at(m - 1, 0)];
+    prefetchFrom<0>(psi + at(m, 0), -kPrefetchBytes);
     c.y = forwardLink<Held>(f, h, m, c);
     packed[m] = c.y;
 }
@@ -384,6 +400,8 @@ void stepChannelZeroPacked(const RunState& run, const LaneAmplitudes& lane) {
     int i = 1;
     int m = f.n;
     for (; i < m; ++i, --m) {
+        prefetchFrom<1>(psi + at(i, 0), kPrefetchBytes);
+        prefetchFrom<1>(psi + at(m, 0), -kPrefetchBytes);
         scaled(i);
         scaled(m);
     }
