@@ -1,7 +1,6 @@
 #include "engine/lane_channel_zero.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 
 #include "engine/lane_arithmetic.h"
@@ -163,14 +162,13 @@ HeldFactors heldAt(const SolverFactors& f, int reference) {
 // How far ahead of the point at hand the packed sweep asks for ψ's cache lines (96 points, about
 // 4.6 KB), in the forward sweep for reading and in the last pass for writing: on grids larger than
 // the cache the processor's own prefetch, over the four streams of two chains, measured 20–25 %
-// slower. A prefetch is only a hint, and one past either end of ψ does nothing; its address is
-// formed as an integer, since a pointer may not be formed outside its array.
-constexpr std::intptr_t kPrefetchBytes = 96 * 3 * sizeof(Complex);
+// slower. Near the ends of ψ the request stays inside it.
+constexpr int kPrefetchAmplitudes = 96 * 3;
 
 template <int Write>
-inline void prefetchFrom(const Complex* point, std::intptr_t bytes) {
-    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(point) + bytes;
-    __builtin_prefetch(reinterpret_cast<const void*>(address), Write);
+inline void prefetchNear(const Complex* psi, int n, int amplitude) {
+    const int last = 3 * n;
+    __builtin_prefetch(psi + (amplitude < 1 ? 1 : (amplitude > last ? last : amplitude)), Write);
 }
 
 // One chain of the single-lane sweep: the ψ of the points before, at and after the current one,
@@ -204,7 +202,7 @@ template <bool Held>
     c.prev = c.here;
     c.here = c.next;
     c.next = psi[at(i + 1, 0)];
-    prefetchFrom<0>(psi + at(i, 0), kPrefetchBytes);
+    prefetchNear<0>(psi, f.n, at(i, 0) + kPrefetchAmplitudes);
     c.y = forwardLink<Held>(f, h, i, c);
     packed[i] = c.y;
 }
@@ -215,7 +213,7 @@ template <bool Held>
     c.next = c.here;
     c.here = c.prev;
     c.prev = psi[at(m - 1, 0)];
-    prefetchFrom<0>(psi + at(m, 0), -kPrefetchBytes);
+    prefetchNear<0>(psi, f.n, at(m, 0) - kPrefetchAmplitudes);
     c.y = forwardLink<Held>(f, h, m, c);
     packed[m] = c.y;
 }
@@ -400,8 +398,8 @@ void stepChannelZeroPacked(const RunState& run, const LaneAmplitudes& lane) {
     int i = 1;
     int m = f.n;
     for (; i < m; ++i, --m) {
-        prefetchFrom<1>(psi + at(i, 0), kPrefetchBytes);
-        prefetchFrom<1>(psi + at(m, 0), -kPrefetchBytes);
+        prefetchNear<1>(psi, f.n, at(i, 0) + kPrefetchAmplitudes);
+        prefetchNear<1>(psi, f.n, at(m, 0) - kPrefetchAmplitudes);
         scaled(i);
         scaled(m);
     }
