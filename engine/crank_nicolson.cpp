@@ -270,9 +270,8 @@ __attribute__((target("avx2"))) void bothChainsSideBySideAvx2(FactorFill fill, i
     const double lambda = fill.lambda;
     const V lambdas{-lambda, lambda, -lambda, lambda};
     const V conjugate{1, -1, 1, -1};
-    auto store = [](Complex* toLeft, Complex* toRight, V v) {
-        const Half l = __builtin_shufflevector(v, v, 0, 1);
-        const Half r = __builtin_shufflevector(v, v, 2, 3);
+    // The halves of a register (left chain, right chain) to the entries of their points.
+    auto store = [](Complex* toLeft, Complex* toRight, Half l, Half r) {
         std::memcpy(reinterpret_cast<double*>(toLeft), &l, sizeof l);
         std::memcpy(reinterpret_cast<double*>(toRight), &r, sizeof r);
     };
@@ -299,9 +298,14 @@ __attribute__((target("avx2"))) void bothChainsSideBySideAvx2(FactorFill fill, i
         const V inv = (__builtin_shufflevector(straight, crossed, 0, 4, 2, 6) +
                        __builtin_shufflevector(straight, crossed, 1, 5, 3, 7) * conjugate) *
                       scale;
-        store(fill.inversePivot + l, fill.inversePivot + r, inv);
-        store(fill.back + l, fill.back + r, -outer * inv);
-        store(fill.chain + l, fill.chain + r, -inner * inv);
+        const V backs = -outer * inv;
+        const V chains = -inner * inv;
+        store(fill.inversePivot + l, fill.inversePivot + r, __builtin_shufflevector(inv, inv, 0, 1),
+              __builtin_shufflevector(inv, inv, 2, 3));
+        store(fill.back + l, fill.back + r, __builtin_shufflevector(backs, backs, 0, 1),
+              __builtin_shufflevector(backs, backs, 2, 3));
+        store(fill.chain + l, fill.chain + r, __builtin_shufflevector(chains, chains, 0, 1),
+              __builtin_shufflevector(chains, chains, 2, 3));
         q = p;
         p = next;
         if (k % kRescaleLinks == kRescaleLinks - 1) {
