@@ -176,22 +176,33 @@ template <int W>
     }
 }
 
+// The stage of half `half` and, when `two`, the next one too, W entries at a time.
+template <int W>
+[[gnu::always_inline]] inline void stagesOfPass(const FftTables& tables, double* re, double* im,
+                                                int half, bool two, double sign) {
+    if (two) {
+        twoStages<W>(tables, re, im, half, sign);
+    } else {
+        oneStage<W>(tables, re, im, half, sign);
+    }
+}
+
 // Every stage from half 4 on, two per pass while two are left; W entries at a time where the
 // halves allow it (4 otherwise).
 template <int W>
 [[gnu::always_inline]] inline void laterStages(const FftTables& tables, double* re, double* im,
                                                double sign) {
     const int n = tables.size;
-    int half = 4;
-    while (half < n) {
+    for (int half = 4; half < n;) {
         const bool two = 2 * half < n;
-        if (W > 4 && half < W) {
-            two ? twoStages<4>(tables, re, im, half, sign)
-                : oneStage<4>(tables, re, im, half, sign);
-        } else {
-            two ? twoStages<W>(tables, re, im, half, sign)
-                : oneStage<W>(tables, re, im, half, sign);
+        if constexpr (W > 4) {
+            if (half < W) {
+                stagesOfPass<4>(tables, re, im, half, two, sign);
+                half *= two ? 4 : 2;
+                continue;
+            }
         }
+        stagesOfPass<W>(tables, re, im, half, two, sign);
         half *= two ? 4 : 2;
     }
 }
