@@ -38,6 +38,7 @@ void PrepareBlockCoulomb(int blocks, BlockCoulombWork& work);
 // faster of the two ways below.
 void BlockCoulombSums(BlockCoulombWork& work, const double* charge, double* sums);
 
-// The direct O(nb²) sum and the FFT convolution, for any block count.
+// The direct O(nb²) sum, for any block count, and the FFT convolution, from kCoulombFftBlocks
+// blocks on (where PrepareBlockCoulomb makes its tables; the transform then has H ≥ 64).
 void BlockCoulombSumsDirect(const BlockCoulombWork& work, const double* charge, double* sums);
 void BlockCoulombSumsFft(BlockCoulombWork& work, const double* charge, double* sums);

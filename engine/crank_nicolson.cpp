@@ -5,12 +5,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/double_vector.h"
 #include "engine/lane_arithmetic.h"
 #include "engine/lane_step.h"
 #include "engine/run_state.h"
 #include "model/units.h"
 
 using namespace lanes;
+
+// Vector types wider than the build's own are passed only between inlined functions of one target.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 void FillLeadRhsFactor(RunState& run) {
     SolverStorage& solver = run.solver;
@@ -250,6 +254,72 @@ void bothChainsSideBySide(FactorFill fill, int n, int common, ChainCarry& left, 
     unpack();
 }
 
+#if defined(__x86_64__)
+// The same links in the four doubles of an AVX register: (re, im) of the left chain's value, then
+// of the right chain's, so that every factor is stored straight from its half of a register. Each
+// element goes through the operations of bothChainsSideBySide (a − b as a + (−b) and x·(−y) as
+// −(x·y), both exact), so the same values.
+__attribute__((target("avx2"))) void bothChainsSideBySideAvx2(FactorFill fill, int n, int common,
+                                                              ChainCarry& left, ChainCarry& right) {
+    using V = DoubleVector<4>;
+    using Half = DoubleVector<2>;
+    const double* b = fill.b;
+    const double* d = fill.d;
+    V p{1, 0, 1, 0};
+    V q{0, 0, 0, 0};
+    const double lambda = fill.lambda;
+    const V lambdas{-lambda, lambda, -lambda, lambda};
+    const V conjugate{1, -1, 1, -1};
+    // The halves of a register (left chain, right chain) to the entries of their points.
+    auto store = [](Complex* toLeft, Complex* toRight, Half l, Half r) {
+        std::memcpy(reinterpret_cast<double*>(toLeft), &l, sizeof l);
+        std::memcpy(reinterpret_cast<double*>(toRight), &r, sizeof r);
+    };
+    auto unpack = [&] {
+        left = {{p[0], p[1]}, {q[0], q[1]}};
+        right = {{p[2], p[3]}, {q[2], q[3]}};
+    };
+    for (int k = 0; k < common; ++k) {
+        const int l = 1 + k;
+        const int r = n - k;
+        const V dd{d[l], d[l], d[r], d[r]};
+        const V inner{b[k], b[k], b[r], b[r]};
+        const V outer{b[l], b[l], b[r - 1], b[r - 1]};
+        const V c = inner * inner;
+        const V swapped = __builtin_shufflevector(p, p, 1, 0, 3, 2);
+        // (d pRe − λ pIm − c qRe, d pIm + λ pRe − c qIm) of each chain.
+        const V next = dd * p + lambdas * swapped - c * q;
+        const V square = next * next;
+        const V scale = 1.0 / (__builtin_shufflevector(square, square, 0, 0, 2, 2) +
+                               __builtin_shufflevector(square, square, 1, 1, 3, 3));
+        // 1/D = p conj(next) / |next|²: (pRe nRe + pIm nIm, pIm nRe − pRe nIm) × scale.
+        const V straight = p * next;
+        const V crossed = swapped * next;
+        const V inv = (__builtin_shufflevector(straight, crossed, 0, 4, 2, 6) +
+                       __builtin_shufflevector(straight, crossed, 1, 5, 3, 7) * conjugate) *
+                      scale;
+        const V backs = -outer * inv;
+        const V chains = -inner * inv;
+        store(fill.inversePivot + l, fill.inversePivot + r, __builtin_shufflevector(inv, inv, 0, 1),
+              __builtin_shufflevector(inv, inv, 2, 3));
+        store(fill.back + l, fill.back + r, __builtin_shufflevector(backs, backs, 0, 1),
+              __builtin_shufflevector(backs, backs, 2, 3));
+        store(fill.chain + l, fill.chain + r, __builtin_shufflevector(chains, chains, 0, 1),
+              __builtin_shufflevector(chains, chains, 2, 3));
+        q = p;
+        p = next;
+        if (k % kRescaleLinks == kRescaleLinks - 1) {
+            unpack();
+            rescale(left);
+            rescale(right);
+            p = V{left.p.real(), left.p.imag(), right.p.real(), right.p.imag()};
+            q = V{left.q.real(), left.q.imag(), right.q.real(), right.q.imag()};
+        }
+    }
+    unpack();
+}
+#endif
+
 }  // namespace
 
 void ComputeDiagonalAndFactors(RunState& run, const std::vector<double>& potential) {
@@ -280,7 +350,15 @@ void ComputeFactorsOfDiagonal(RunState& run) {
     const int common = leftCount < rightCount ? leftCount : rightCount;
     ChainCarry left;
     ChainCarry right;
+#if defined(__x86_64__)
+    if (BestVectorUnit() != VectorUnit::sse2) {
+        bothChainsSideBySideAvx2(fill, n, common, left, right);
+    } else {
+        bothChainsSideBySide(fill, n, common, left, right);
+    }
+#else
     bothChainsSideBySide(fill, n, common, left, right);
+#endif
     for (int i = 1 + common; i <= leftCount; ++i) {
         chainLink(fill, i, b[i - 1], b[i], left);
         if (i % kRescaleLinks == 0) {

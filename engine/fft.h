@@ -20,3 +20,9 @@ void PrepareFft(int size, FftTables& tables);
 // In place: X_k = Σ_j x_j e^{∓2πi jk / size} (minus sign forward, plus sign with `inverse`),
 // without the 1/size of the inverse. re and im hold tables.size entries.
 void Fft(const FftTables& tables, double* re, double* im, bool inverse);
+
+// The same transform of input already in bit-reversed order (x_j at entry reversal[j]), as a
+// caller that gathers its input so hands it over: the butterflies of Fft alone, in the same
+// order of operations, so the same values. Two stages per pass over the planes, in vectors of
+// the widest unit allowed (lanes::BestVectorUnit).
+void FftOfReversed(const FftTables& tables, double* re, double* im, bool inverse);
