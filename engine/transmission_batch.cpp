@@ -82,6 +82,20 @@ __attribute__((always_inline)) inline void storeLanes(const LaneVector<V>& v, Ch
     std::memcpy(chains.nextIm + first, &v.nextIm, sizeof(V));
 }
 
+// The lanes where a > b, all bits set, else none. SSE2's own comparison: GCC lowers the vector
+// extension's one to a round trip through general registers.
+[[maybe_unused]] __attribute__((always_inline)) inline void greater(const Quad& a, const Quad& b,
+                                                                    QuadBits& out) {
+    out = a > b;
+}
+__attribute__((always_inline)) inline void greater(const Pair& a, const Pair& b, PairBits& out) {
+#if defined(__SSE2__)
+    out = reinterpret_cast<PairBits>(__builtin_ia32_cmpltpd(b, a));
+#else
+    out = a > b;
+#endif
+}
+
 // One point of the recurrence for the lanes of `v`; `large` marks the lanes that passed the
 // rescaling limit. With kPhase, the link terms of the phase go to cross and dot.
 template <bool kPhase, typename V, typename Bits>
@@ -104,7 +118,7 @@ __attribute__((always_inline)) inline void stepLanes(LaneVector<V>& v, const V& 
     v.hereIm = prevIm;
     const V size = reinterpret_cast<V>(reinterpret_cast<Bits>(prevRe) & noSign) +
                    reinterpret_cast<V>(reinterpret_cast<Bits>(prevIm) & noSign);
-    large = size > above;
+    greater(size, above, large);
 }
 
 // Whether any lane of a comparison's result is set: the halves folded onto each other.
@@ -114,63 +128,82 @@ __attribute__((always_inline)) inline void stepLanes(LaneVector<V>& v, const V& 
     return all[0] != 0;
 }
 __attribute__((always_inline)) inline bool anyLane(const PairBits& m) {
+#if defined(__SSE2__)
+    return __builtin_ia32_movmskpd(reinterpret_cast<Pair>(m)) != 0;
+#else
     return (m[0] | m[1]) != 0;
+#endif
 }
 
-// Chain points p = top, top − 1, .., top − count + 1 of lanes first .. first + 2 kV − 1 (two
-// vectors of kV doubles): ψ(p − 1) = −((d_p + sE) ψ(p) + b_{p,p+1} ψ(p + 1)) / b_{p−1,p}, each lane
-// with the operations of the one-energy loop in its order. With kPhase, the link terms of the
-// phase, Im and Re of conj(ψ(p − 1)) ψ(p), go to cross and dot, kWidth a point.
+// x in every element (no arithmetic: the bits of x, −0 included).
+template <int kV, typename V>
+__attribute__((always_inline)) inline void broadcast(V& v, double x) {
+#pragma GCC unroll 4
+    for (int j = 0; j < kV; ++j) {
+        v[j] = x;
+    }
+}
+
+// Chain points p = top, top − 1, .., top − count + 1 of all kWidth lanes, as kVectors vectors of
+// kV doubles: ψ(p − 1) = −((d_p + sE) ψ(p) + b_{p,p+1} ψ(p + 1)) / b_{p−1,p}, each lane with the
+// operations of the one-energy loop in its order. All vectors step through a point before the
+// next, so that their independent chains overlap the latency of one point's multiply, add and
+// multiply. With kPhase, the link terms of the phase, Im and Re of conj(ψ(p − 1)) ψ(p), go to
+// cross and dot, kWidth a point.
 template <bool kPhase, typename V, typename Bits, int kV>
 __attribute__((always_inline)) inline void runChains(const StationaryLattice& lattice, int top,
-                                                     int count, Chains& chains, int first,
-                                                     double* cross, double* dot) {
+                                                     int count, Chains& chains, double* cross,
+                                                     double* dot) {
+    constexpr int kVectors = kWidth / kV;
     const double* link = lattice.link.data();
     const double* inverseLink = lattice.inverseLink.data();
     const double* d = lattice.diagonal.data();
     const V above = V{} + RescaleAbove();
     const Bits noSign = Bits{} + 0x7fffffffffffffffLL;
-    LaneVector<V> a;
-    LaneVector<V> b;
-    loadLanes(a, chains, first);
-    loadLanes(b, chains, first + kV);
+    LaneVector<V> v[kVectors];
+#pragma GCC unroll 8
+    for (int j = 0; j < kVectors; ++j) {
+        loadLanes(v[j], chains, j * kV);
+    }
     for (int k = 0; k < count; ++k) {
         const int p = top - k;
-        const double rp = -inverseLink[p];
         V diagonal;
         V r;
         V outerLink;
-        for (int j = 0; j < kV; ++j) {
-            diagonal[j] = d[p];
-            r[j] = rp;
-            outerLink[j] = link[p + 1];
+        broadcast<kV>(diagonal, d[p]);
+        broadcast<kV>(r, -inverseLink[p]);
+        broadcast<kV>(outerLink, link[p + 1]);
+        Bits large{};
+#pragma GCC unroll 8
+        for (int j = 0; j < kVectors; ++j) {
+            // The phase's sums exist only when it is wanted (else both are null).
+            double* crossHere = nullptr;
+            double* dotHere = nullptr;
+            if constexpr (kPhase) {
+                crossHere = cross + kWidth * k + j * kV;
+                dotHere = dot + kWidth * k + j * kV;
+            }
+            Bits largeHere;
+            stepLanes<kPhase>(v[j], diagonal, r, outerLink, above, noSign, crossHere, dotHere,
+                              largeHere);
+            large |= largeHere;
         }
-        // The phase's sums exist only when it is wanted (else both are null).
-        double* crossHere = nullptr;
-        double* dotHere = nullptr;
-        double* crossNext = nullptr;
-        double* dotNext = nullptr;
-        if constexpr (kPhase) {
-            crossHere = cross + kWidth * k + first;
-            dotHere = dot + kWidth * k + first;
-            crossNext = crossHere + kV;
-            dotNext = dotHere + kV;
-        }
-        Bits largeA;
-        Bits largeB;
-        stepLanes<kPhase>(a, diagonal, r, outerLink, above, noSign, crossHere, dotHere, largeA);
-        stepLanes<kPhase>(b, diagonal, r, outerLink, above, noSign, crossNext, dotNext, largeB);
-        const Bits large = largeA | largeB;
         if (anyLane(large)) [[unlikely]] {
-            storeLanes(a, chains, first);
-            storeLanes(b, chains, first + kV);
-            rescaleLanes(chains, first, 2 * kV);
-            loadLanes(a, chains, first);
-            loadLanes(b, chains, first + kV);
+#pragma GCC unroll 8
+            for (int j = 0; j < kVectors; ++j) {
+                storeLanes(v[j], chains, j * kV);
+            }
+            rescaleLanes(chains, 0, kWidth);
+#pragma GCC unroll 8
+            for (int j = 0; j < kVectors; ++j) {
+                loadLanes(v[j], chains, j * kV);
+            }
         }
     }
-    storeLanes(a, chains, first);
-    storeLanes(b, chains, first + kV);
+#pragma GCC unroll 8
+    for (int j = 0; j < kVectors; ++j) {
+        storeLanes(v[j], chains, j * kV);
+    }
 }
 
 #if defined(__x86_64__)
@@ -178,23 +211,20 @@ __attribute__((target("avx2"))) void runChainsAvx2(const StationaryLattice& latt
                                                    int count, Chains& chains, double* cross,
                                                    double* dot) {
     if (cross != nullptr) {
-        runChains<true, Quad, QuadBits, 4>(lattice, top, count, chains, 0, cross, dot);
+        runChains<true, Quad, QuadBits, 4>(lattice, top, count, chains, cross, dot);
     } else {
-        runChains<false, Quad, QuadBits, 4>(lattice, top, count, chains, 0, cross, dot);
+        runChains<false, Quad, QuadBits, 4>(lattice, top, count, chains, cross, dot);
     }
 }
 #endif
 
-// Pairs of doubles, which SSE2 and NEON hold in one register: the eight lanes as two runs of
-// four, each run two independent chains.
+// Pairs of doubles, which SSE2 and NEON hold in one register.
 void runChainsPortable(const StationaryLattice& lattice, int top, int count, Chains& chains,
                        double* cross, double* dot) {
-    for (int first = 0; first < kWidth; first += 4) {
-        if (cross != nullptr) {
-            runChains<true, Pair, PairBits, 2>(lattice, top, count, chains, first, cross, dot);
-        } else {
-            runChains<false, Pair, PairBits, 2>(lattice, top, count, chains, first, cross, dot);
-        }
+    if (cross != nullptr) {
+        runChains<true, Pair, PairBits, 2>(lattice, top, count, chains, cross, dot);
+    } else {
+        runChains<false, Pair, PairBits, 2>(lattice, top, count, chains, cross, dot);
     }
 }
 
