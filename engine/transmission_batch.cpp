@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <complex>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -21,11 +23,18 @@ using QuadBits = long long __attribute__((vector_size(32)));
 using Pair = double __attribute__((vector_size(16)));
 using PairBits = long long __attribute__((vector_size(16)));
 
-// Wave numbers that run side by side: two vectors of four, independent chains that keep the
-// vector unit busy through the latency of one point's multiply, add and multiply.
-constexpr int kWidth = 8;
+// Wave numbers of one group: three runs of eight side by side (two vectors of four or four
+// pairs, independent chains that keep the vector unit busy through the latency of one point's
+// multiply, add and multiply), or four runs of six pairs on the portable path without the phase.
+constexpr int kWidth = 24;
+constexpr int kRun = 8;
+// Wave numbers of one run of the portable recurrence without the phase, one pair (re, im) each:
+// their carried amplitudes and the point's three factors fill SSE2's sixteen registers.
+constexpr int kPairLanes = 6;
+// Points whose growth bounds are worked out before the pair recurrence runs over them.
+constexpr int kBoundStretch = 128;
 // Points of one stretch of the recurrence whose link terms are kept for the phase's arc tangents.
-constexpr int kPhaseStretch = 128;
+constexpr int kPhaseStretch = 32;
 
 // The carried amplitudes of kWidth recurrences, lane by lane.
 struct Chains {
@@ -152,9 +161,9 @@ __attribute__((always_inline)) inline void broadcast(V& v, double x) {
 // cross and dot, kWidth a point.
 template <bool kPhase, typename V, typename Bits, int kV>
 __attribute__((always_inline)) inline void runChains(const StationaryLattice& lattice, int top,
-                                                     int count, Chains& chains, double* cross,
-                                                     double* dot) {
-    constexpr int kVectors = kWidth / kV;
+                                                     int count, Chains& chains, int first,
+                                                     double* cross, double* dot) {
+    constexpr int kVectors = kRun / kV;
     const double* link = lattice.link.data();
     const double* inverseLink = lattice.inverseLink.data();
     const double* d = lattice.diagonal.data();
@@ -163,7 +172,7 @@ __attribute__((always_inline)) inline void runChains(const StationaryLattice& la
     LaneVector<V> v[kVectors];
 #pragma GCC unroll 8
     for (int j = 0; j < kVectors; ++j) {
-        loadLanes(v[j], chains, j * kV);
+        loadLanes(v[j], chains, first + j * kV);
     }
     for (int k = 0; k < count; ++k) {
         const int p = top - k;
@@ -180,8 +189,8 @@ __attribute__((always_inline)) inline void runChains(const StationaryLattice& la
             double* crossHere = nullptr;
             double* dotHere = nullptr;
             if constexpr (kPhase) {
-                crossHere = cross + kWidth * k + j * kV;
-                dotHere = dot + kWidth * k + j * kV;
+                crossHere = cross + kWidth * k + first + j * kV;
+                dotHere = dot + kWidth * k + first + j * kV;
             }
             Bits largeHere;
             stepLanes<kPhase>(v[j], diagonal, r, outerLink, above, noSign, crossHere, dotHere,
@@ -191,18 +200,18 @@ __attribute__((always_inline)) inline void runChains(const StationaryLattice& la
         if (anyLane(large)) [[unlikely]] {
 #pragma GCC unroll 8
             for (int j = 0; j < kVectors; ++j) {
-                storeLanes(v[j], chains, j * kV);
+                storeLanes(v[j], chains, first + j * kV);
             }
-            rescaleLanes(chains, 0, kWidth);
+            rescaleLanes(chains, first, kRun);
 #pragma GCC unroll 8
             for (int j = 0; j < kVectors; ++j) {
-                loadLanes(v[j], chains, j * kV);
+                loadLanes(v[j], chains, first + j * kV);
             }
         }
     }
 #pragma GCC unroll 8
     for (int j = 0; j < kVectors; ++j) {
-        storeLanes(v[j], chains, j * kV);
+        storeLanes(v[j], chains, first + j * kV);
     }
 }
 
@@ -210,10 +219,12 @@ __attribute__((always_inline)) inline void runChains(const StationaryLattice& la
 __attribute__((target("avx2"))) void runChainsAvx2(const StationaryLattice& lattice, int top,
                                                    int count, Chains& chains, double* cross,
                                                    double* dot) {
-    if (cross != nullptr) {
-        runChains<true, Quad, QuadBits, 4>(lattice, top, count, chains, cross, dot);
-    } else {
-        runChains<false, Quad, QuadBits, 4>(lattice, top, count, chains, cross, dot);
+    for (int first = 0; first < kWidth; first += kRun) {
+        if (cross != nullptr) {
+            runChains<true, Quad, QuadBits, 4>(lattice, top, count, chains, first, cross, dot);
+        } else {
+            runChains<false, Quad, QuadBits, 4>(lattice, top, count, chains, first, cross, dot);
+        }
     }
 }
 #endif
@@ -221,11 +232,142 @@ __attribute__((target("avx2"))) void runChainsAvx2(const StationaryLattice& latt
 // Pairs of doubles, which SSE2 and NEON hold in one register.
 void runChainsPortable(const StationaryLattice& lattice, int top, int count, Chains& chains,
                        double* cross, double* dot) {
-    if (cross != nullptr) {
-        runChains<true, Pair, PairBits, 2>(lattice, top, count, chains, cross, dot);
-    } else {
-        runChains<false, Pair, PairBits, 2>(lattice, top, count, chains, cross, dot);
+    for (int first = 0; first < kWidth; first += kRun) {
+        if (cross != nullptr) {
+            runChains<true, Pair, PairBits, 2>(lattice, top, count, chains, first, cross, dot);
+        } else {
+            runChains<false, Pair, PairBits, 2>(lattice, top, count, chains, first, cross, dot);
+        }
     }
+}
+
+// Bits b with 2^b above every |component| of the carried amplitudes of lanes first ..
+// first + kPairLanes − 1: the exponent of the largest plus one (1025 when one is no number).
+int magnitudeBits(const Chains& chains, int first) {
+    int widest = -1100;
+    for (const double* values : {chains.hereRe, chains.hereIm, chains.nextRe, chains.nextIm}) {
+        for (int l = first; l < first + kPairLanes; ++l) {
+            const auto field =
+                static_cast<int>((std::bit_cast<std::uint64_t>(values[l]) >> 52) & 0x7ff);
+            widest = std::max(widest, field - 1022);
+        }
+    }
+    return widest;
+}
+
+// Bits that one point may add to magnitudeBits at most: |ψ(p − 1)| ≤ g max(|ψ(p)|, |ψ(p + 1)|)
+// with g = |r| (|d_p| + |sE| + |b_{p,p+1}|) for every lane (|sE| ≤ sEBound), rounding included
+// (2^b ≥ 2 g); 0 where nothing can grow, 1100 where a factor is no number or huge.
+int growthBits(double inverseLink, double d, double outerLink, double sEBound) {
+    const double g = std::fabs(inverseLink) * (std::fabs(d) + sEBound + std::fabs(outerLink));
+    if (!(g < 0x1p1000)) {
+        return 1100;
+    }
+    const auto field = static_cast<int>((std::bit_cast<std::uint64_t>(g) >> 52) & 0x7ff);
+    return std::max(0, field - 1023 + 2);
+}
+
+// One point for the pairs: b = r (w a + L b) with w = d + sE, element by element the operations
+// of the one-energy loop; b becomes the point's amplitude, a the next one.
+__attribute__((always_inline)) inline void pairPoint(const Pair& diagonal, const Pair& r,
+                                                     const Pair& outerLink, const Pair* sE, Pair* a,
+                                                     Pair* b) {
+#pragma GCC unroll 8
+    for (int e = 0; e < kPairLanes; ++e) {
+        const Pair w = diagonal + sE[e];
+        b[e] = r * (w * a[e] + outerLink * b[e]);
+    }
+}
+
+__attribute__((always_inline)) inline void storePairs(const Pair* here, const Pair* next,
+                                                      Chains& chains, int first) {
+#pragma GCC unroll 8
+    for (int e = 0; e < kPairLanes; ++e) {
+        chains.hereRe[first + e] = here[e][0];
+        chains.hereIm[first + e] = here[e][1];
+        chains.nextRe[first + e] = next[e][0];
+        chains.nextIm[first + e] = next[e][1];
+    }
+}
+
+__attribute__((always_inline)) inline void loadPairs(Pair* here, Pair* next, const Chains& chains,
+                                                     int first) {
+#pragma GCC unroll 8
+    for (int e = 0; e < kPairLanes; ++e) {
+        here[e] = Pair{chains.hereRe[first + e], chains.hereIm[first + e]};
+        next[e] = Pair{chains.nextRe[first + e], chains.nextIm[first + e]};
+    }
+}
+
+// Chain points top − start − i, i = 0 .. stretch − 1, for lanes first .. first + kPairLanes − 1
+// without the phase, each lane's (re, im) in one pair. The lanes are not checked for rescaling
+// at every point: `bits` bounds the amplitudes' exponent (magnitudeBits) and grows by
+// growth[i] a point; only where it reaches kRescaleBits (|re| + |im| might then pass
+// 2^kRescaleBits) are the lanes checked and rescaled as the one-energy loop does, and the bound
+// taken afresh. Below it no lane can pass the limit, so every lane is rescaled at the points
+// where the one-energy loop rescales it.
+void runPairStretch(const StationaryLattice& lattice, Chains& chains, int first, int start,
+                    int stretch, const int* growth, int& bits) {
+    const double* link = lattice.link.data();
+    const double* inverseLink = lattice.inverseLink.data();
+    const double* d = lattice.diagonal.data();
+    const int top = lattice.chainPoints - 1 - start;
+    alignas(16) Pair sE[kPairLanes];
+    for (int e = 0; e < kPairLanes; ++e) {
+        const double x = chains.scaledEnergy[first + e];
+        sE[e] = Pair{x, x};
+    }
+    // Even and odd points swap the roles of the two sets, so that no amplitude is copied.
+    Pair a[kPairLanes];
+    Pair b[kPairLanes];
+    loadPairs(a, b, chains, first);
+    // After a point that left the amplitudes in `here` (and the next ones in `next`).
+    auto checkAfter = [&](Pair* here, Pair* next) {
+        storePairs(here, next, chains, first);
+        rescaleLanes(chains, first, kPairLanes);
+        loadPairs(here, next, chains, first);
+        bits = magnitudeBits(chains, first);
+    };
+    int i = 0;
+    for (; i + 1 < stretch; i += 2) {
+        const int p = top - i;
+        Pair diagonal;
+        Pair r;
+        Pair outerLink;
+        broadcast<2>(diagonal, d[p]);
+        broadcast<2>(r, -inverseLink[p]);
+        broadcast<2>(outerLink, link[p + 1]);
+        pairPoint(diagonal, r, outerLink, sE, a, b);
+        bits += growth[i];
+        if (bits >= kRescaleBits) [[unlikely]] {
+            checkAfter(b, a);
+        }
+        broadcast<2>(diagonal, d[p - 1]);
+        broadcast<2>(r, -inverseLink[p - 1]);
+        broadcast<2>(outerLink, link[p]);
+        pairPoint(diagonal, r, outerLink, sE, b, a);
+        bits += growth[i + 1];
+        if (bits >= kRescaleBits) [[unlikely]] {
+            checkAfter(a, b);
+        }
+    }
+    if (i < stretch) {
+        const int p = top - i;
+        Pair diagonal;
+        Pair r;
+        Pair outerLink;
+        broadcast<2>(diagonal, d[p]);
+        broadcast<2>(r, -inverseLink[p]);
+        broadcast<2>(outerLink, link[p + 1]);
+        pairPoint(diagonal, r, outerLink, sE, a, b);
+        bits += growth[i];
+        if (bits >= kRescaleBits) [[unlikely]] {
+            checkAfter(b, a);
+        }
+        storePairs(b, a, chains, first);
+        return;
+    }
+    storePairs(a, b, chains, first);
 }
 
 void runChainsOnBestUnit(const StationaryLattice& lattice, int top, int count, Chains& chains,
@@ -239,30 +381,54 @@ void runChainsOnBestUnit(const StationaryLattice& lattice, int top, int count, C
     runChainsPortable(lattice, top, count, chains, cross, dot);
 }
 
-// Up to kWidth wave numbers, side by side; lanes past `count` and lanes outside the band carry a
-// harmless recurrence whose result is not used.
-void scatterGroup(const StationaryLattice& lattice, const double* theta, int count, Scattering* out,
-                  bool withPhase) {
+// The start of up to kWidth wave numbers' recurrences; lanes past `count` and lanes outside the
+// band carry a harmless recurrence whose result is not used.
+struct Group {
+    std::array<IncidentWave, kWidth> waves;
+    std::array<bool, kWidth> inBand;
+    Chains chains;
+};
+
+void startGroup(const StationaryLattice& lattice, const double* theta, int count, Group& group) {
     const double pi = constants::pi();
-    std::array<IncidentWave, kWidth> waves{};
-    std::array<bool, kWidth> inBand{};
-    std::array<double, kWidth> phase{};
-    Chains chains{};
-    bool anyPhase = false;
+    Chains& chains = group.chains;
     for (int l = 0; l < kWidth; ++l) {
-        inBand[l] = l < count && theta[l] > 0 && theta[l] < pi;
-        waves[l] = IncidentWaveAt(lattice, inBand[l] ? theta[l] : 0.5 * pi);
-        chains.scaledEnergy[l] = waves[l].scaledEnergy;
+        group.inBand[l] = l < count && theta[l] > 0 && theta[l] < pi;
+        group.waves[l] = IncidentWaveAt(lattice, group.inBand[l] ? theta[l] : 0.5 * pi);
+        chains.scaledEnergy[l] = group.waves[l].scaledEnergy;
         chains.hereRe[l] = 1;
         chains.hereIm[l] = 0;
-        chains.nextRe[l] = waves[l].outward.real();
-        chains.nextIm[l] = waves[l].outward.imag();
+        chains.nextRe[l] = group.waves[l].outward.real();
+        chains.nextIm[l] = group.waves[l].outward.imag();
         chains.exponent[l] = 0;
-        if (withPhase && inBand[l] && waves[l].travels) {
-            phase[l] = OutgoingPhase(waves[l]);
+    }
+}
+
+void endGroup(const Group& group, int count, Scattering* out, bool withPhase, const double* phase) {
+    const Chains& chains = group.chains;
+    for (int l = 0; l < count; ++l) {
+        out[l] = group.inBand[l]
+                     ? ScatteringAtEnds(group.waves[l], chains.hereRe[l], chains.hereIm[l],
+                                        chains.nextRe[l], chains.nextIm[l], chains.exponent[l],
+                                        withPhase, phase[l])
+                     : Scattering{0, 1, std::numeric_limits<double>::quiet_NaN()};
+    }
+}
+
+// Up to kWidth wave numbers, side by side.
+void scatterGroup(const StationaryLattice& lattice, const double* theta, int count, Scattering* out,
+                  bool withPhase) {
+    Group group;
+    startGroup(lattice, theta, count, group);
+    std::array<double, kWidth> phase{};
+    bool anyPhase = false;
+    for (int l = 0; l < kWidth; ++l) {
+        if (withPhase && group.inBand[l] && group.waves[l].travels) {
+            phase[l] = OutgoingPhase(group.waves[l]);
             anyPhase = true;
         }
     }
+    Chains& chains = group.chains;
     const int n = lattice.chainPoints;
     if (!anyPhase) {
         runChainsOnBestUnit(lattice, n - 1, n, chains, nullptr, nullptr);
@@ -273,7 +439,7 @@ void scatterGroup(const StationaryLattice& lattice, const double* theta, int cou
             const int stretch = std::min(kPhaseStretch, top + 1);
             runChainsOnBestUnit(lattice, top, stretch, chains, cross, dot);
             for (int l = 0; l < kWidth; ++l) {
-                if (withPhase && inBand[l] && waves[l].travels) {
+                if (withPhase && group.inBand[l] && group.waves[l].travels) {
                     for (int k = 0; k < stretch; ++k) {
                         phase[l] += std::atan2(cross[kWidth * k + l], dot[kWidth * k + l]);
                     }
@@ -281,11 +447,65 @@ void scatterGroup(const StationaryLattice& lattice, const double* theta, int cou
             }
         }
     }
-    for (int l = 0; l < count; ++l) {
-        out[l] = inBand[l] ? ScatteringAtEnds(waves[l], chains.hereRe[l], chains.hereIm[l],
-                                              chains.nextRe[l], chains.nextIm[l],
-                                              chains.exponent[l], withPhase, phase[l])
-                           : Scattering{0, 1, std::numeric_limits<double>::quiet_NaN()};
+    endGroup(group, count, out, withPhase, phase.data());
+}
+
+// Groups of wave numbers that the portable path without the phase takes through each stretch of
+// the chain together, so that they share its growth bounds.
+constexpr int kBatchGroups = 4;
+constexpr int kBatch = kBatchGroups * kWidth;
+
+// Up to kBatch wave numbers without the phase: on the portable path in pairs, group after group
+// through each stretch; else group by group.
+void scatterBatch(const StationaryLattice& lattice, const double* theta, int count,
+                  Scattering* out) {
+#if defined(__x86_64__)
+    const bool pairs = lanes::BestVectorUnit() == lanes::VectorUnit::sse2;
+#else
+    const bool pairs = true;
+#endif
+    if (!pairs) {
+        for (int first = 0; first < count; first += kWidth) {
+            scatterGroup(lattice, theta + first, std::min(kWidth, count - first), out + first,
+                         false);
+        }
+        return;
+    }
+    constexpr int kSets = kWidth / kPairLanes;
+    std::array<Group, kBatchGroups> groups;
+    std::array<int, kBatchGroups * kSets> bits;
+    const int groupCount = (count + kWidth - 1) / kWidth;
+    double sEBound = 0;
+    for (int g = 0; g < groupCount; ++g) {
+        startGroup(lattice, theta + g * kWidth, std::min(kWidth, count - g * kWidth), groups[g]);
+        for (int l = 0; l < kWidth; ++l) {
+            const double x = std::fabs(groups[g].chains.scaledEnergy[l]);
+            sEBound = x > sEBound || !(x == x) ? x : sEBound;
+        }
+        for (int set = 0; set < kSets; ++set) {
+            bits[g * kSets + set] = magnitudeBits(groups[g].chains, set * kPairLanes);
+        }
+    }
+    const int n = lattice.chainPoints;
+    int growth[kBoundStretch];
+    for (int start = 0; start < n; start += kBoundStretch) {
+        const int stretch = std::min(kBoundStretch, n - start);
+        for (int i = 0; i < stretch; ++i) {
+            const int p = n - 1 - start - i;
+            growth[i] = growthBits(lattice.inverseLink[p], lattice.diagonal[p], lattice.link[p + 1],
+                                   sEBound);
+        }
+        for (int g = 0; g < groupCount; ++g) {
+            for (int set = 0; set < kSets; ++set) {
+                runPairStretch(lattice, groups[g].chains, set * kPairLanes, start, stretch, growth,
+                               bits[g * kSets + set]);
+            }
+        }
+    }
+    const std::array<double, kWidth> noPhase{};
+    for (int g = 0; g < groupCount; ++g) {
+        endGroup(groups[g], std::min(kWidth, count - g * kWidth), out + g * kWidth, false,
+                 noPhase.data());
     }
 }
 
@@ -294,21 +514,26 @@ void scatterGroup(const StationaryLattice& lattice, const double* theta, int cou
 void ScatterAtWaveNumbers(const StationaryLattice& lattice, std::span<const double> theta,
                           std::span<Scattering> scattering, bool withPhase) {
     const std::size_t total = std::min(theta.size(), scattering.size());
-    for (std::size_t first = 0; first < total; first += kWidth) {
-        const int count = static_cast<int>(std::min<std::size_t>(kWidth, total - first));
-        scatterGroup(lattice, theta.data() + first, count, scattering.data() + first, withPhase);
+    const std::size_t step = withPhase ? kWidth : kBatch;
+    for (std::size_t first = 0; first < total; first += step) {
+        const int count = static_cast<int>(std::min(step, total - first));
+        if (withPhase) {
+            scatterGroup(lattice, theta.data() + first, count, scattering.data() + first, true);
+        } else {
+            scatterBatch(lattice, theta.data() + first, count, scattering.data() + first);
+        }
     }
 }
 
 void TransmissionAtWaveNumbers(const StationaryLattice& lattice, std::span<const double> theta,
                                std::span<double> transmission) {
     const std::size_t total = std::min(theta.size(), transmission.size());
-    std::array<Scattering, kWidth> group;
-    for (std::size_t first = 0; first < total; first += kWidth) {
-        const int count = static_cast<int>(std::min<std::size_t>(kWidth, total - first));
-        scatterGroup(lattice, theta.data() + first, count, group.data(), false);
+    std::array<Scattering, kBatch> batch;
+    for (std::size_t first = 0; first < total; first += kBatch) {
+        const int count = static_cast<int>(std::min<std::size_t>(kBatch, total - first));
+        scatterBatch(lattice, theta.data() + first, count, batch.data());
         for (int l = 0; l < count; ++l) {
-            transmission[first + l] = group[l].transmission;
+            transmission[first + l] = batch[l].transmission;
         }
     }
 }
@@ -316,15 +541,20 @@ void TransmissionAtWaveNumbers(const StationaryLattice& lattice, std::span<const
 void ScatterAtPacketEnergies(const StationaryLattice& lattice, std::span<const double> packetEnergy,
                              std::span<Scattering> scattering, bool withPhase) {
     const std::size_t total = std::min(packetEnergy.size(), scattering.size());
-    std::array<double, kWidth> theta;
-    for (std::size_t first = 0; first < total; first += kWidth) {
-        const int count = static_cast<int>(std::min<std::size_t>(kWidth, total - first));
+    std::array<double, kBatch> theta;
+    const std::size_t step = withPhase ? kWidth : kBatch;
+    for (std::size_t first = 0; first < total; first += step) {
+        const int count = static_cast<int>(std::min(step, total - first));
         for (int l = 0; l < count; ++l) {
             // No wave number for an energy that is not positive: θ 0 gives T 0 and R 1 as
             // ScatterAt does.
             const double e = packetEnergy[first + l];
             theta[l] = e > 0 ? WaveNumberOfPacketEnergy(lattice, e) : 0.0;
         }
-        scatterGroup(lattice, theta.data(), count, scattering.data() + first, withPhase);
+        if (withPhase) {
+            scatterGroup(lattice, theta.data(), count, scattering.data() + first, true);
+        } else {
+            scatterBatch(lattice, theta.data(), count, scattering.data() + first);
+        }
     }
 }
