@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -241,15 +240,20 @@ void runChainsPortable(const StationaryLattice& lattice, int top, int count, Cha
     }
 }
 
+// The biased exponent of x (0 for zero and subnormals, 0x7ff for infinities and no numbers).
+int exponentField(double x) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return static_cast<int>((bits >> 52) & 0x7ff);
+}
+
 // Bits b with 2^b above every |component| of the carried amplitudes of lanes first ..
 // first + kPairLanes − 1: the exponent of the largest plus one (1025 when one is no number).
 int magnitudeBits(const Chains& chains, int first) {
     int widest = -1100;
     for (const double* values : {chains.hereRe, chains.hereIm, chains.nextRe, chains.nextIm}) {
         for (int l = first; l < first + kPairLanes; ++l) {
-            const auto field =
-                static_cast<int>((std::bit_cast<std::uint64_t>(values[l]) >> 52) & 0x7ff);
-            widest = std::max(widest, field - 1022);
+            widest = std::max(widest, exponentField(values[l]) - 1022);
         }
     }
     return widest;
@@ -263,8 +267,7 @@ int growthBits(double inverseLink, double d, double outerLink, double sEBound) {
     if (!(g < 0x1p1000)) {
         return 1100;
     }
-    const auto field = static_cast<int>((std::bit_cast<std::uint64_t>(g) >> 52) & 0x7ff);
-    return std::max(0, field - 1023 + 2);
+    return std::max(0, exponentField(g) - 1023 + 2);
 }
 
 // One point for the pairs: b = r (w a + L b) with w = d + sE, element by element the operations
