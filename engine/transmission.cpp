@@ -342,8 +342,12 @@ Scattering ScatteringAtEnds(const IncidentWave& wave, double hereRe, double here
     const double incomingNorm = std::norm(incoming);
     Scattering s;
     s.reflection = std::norm(reflected) / incomingNorm;
-    s.transmission =
-        wave.travels ? std::ldexp(wave.sinOut / wave.sinTheta / incomingNorm, -2 * exponent) : 0.0;
+    s.transmission = 0.0;
+    if (wave.travels) {
+        // ldexp by 0 is the value itself: the call is left out where nothing was rescaled.
+        const double unscaled = wave.sinOut / wave.sinTheta / incomingNorm;
+        s.transmission = exponent == 0 ? unscaled : std::ldexp(unscaled, -2 * exponent);
+    }
     s.phase = withPhase && wave.travels ? phase : kNaN;
     return s;
 }
